@@ -1,0 +1,49 @@
+// What the link needs of the main window: the connection settings and controls it
+// reads, and the way to reach the user. The main window implements it; tests fake it.
+#pragma once
+
+#include <QString>
+#include <string>
+
+class QTcpSocket;
+
+namespace link {
+
+// The named colours of the status lamps.
+enum class LampColor { Red, Yellow, Green, Lime };
+
+// Answers of a Yes/No/Cancel question.
+enum class Answer { Yes, No, Cancel, Ok };
+
+class LinkHost {
+ public:
+  virtual ~LinkHost() = default;
+
+  // 1 serial port, 2 USB, 3 relay server.
+  virtual int ConnKind() const = 0;
+  virtual bool IsConnected() const = 0;
+  virtual bool NoLogComments() const = 0;
+  // The selected serial port is the register's own virtual COM port.
+  virtual bool OnUsbVcp() const = 0;
+
+  // The relay client socket (`ClientSocket1`), its host edit (`Edit1`) and ID_DEV edit (`Edit2`).
+  virtual QTcpSocket* RelaySocket() = 0;
+  virtual QString RelayHostText() const = 0;
+  virtual QString RelayIdDevText() const = 0;
+  // The relay port: 34951; tests may give another.
+  virtual quint16 RelayPort() const { return 34951; }
+
+  // The USB connect button's caption (`Button7`) and the USB lamp's colour (`Shape3`).
+  virtual QString UsbButtonCaption() const = 0;
+  virtual LampColor UsbLampColor() const = 0;
+
+  // The default access password, clear text, Windows-1251 bytes.
+  virtual std::string DefaultAccessPassword() const = 0;
+
+  // A plain modal message with an OK button.
+  virtual void ShowMessage(const QString& text) = 0;
+  // Tells the application to end once control returns to the message loop.
+  virtual void Terminate() = 0;
+};
+
+}  // namespace link
