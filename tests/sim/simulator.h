@@ -1,0 +1,145 @@
+// The register simulator: reads request frames with its own codec (independent of the
+// program's link code), answers from a register state, and misbehaves on demand.
+//
+// Request: SOH LEN SEQ CMD data... ENQ BCC(4) ETX              LEN = n + 24h
+// Reply:   SOH LEN SEQ CMD code ';' data... EOT S0..S5 ENQ BCC(4) ETX   LEN = m + 30h
+// BCC: 16-bit sum of LEN..ENQ, four nibbles high first, each sent as 30h + nibble.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "sim/register_state.h"
+
+namespace sim {
+
+inline constexpr uint8_t SOH = 0x01, ETX = 0x03, EOT = 0x04, ENQ = 0x05, NAK = 0x15, SYN = 0x16;
+
+// Result code of a command code the register does not know (item 00, group 02).
+inline constexpr const char* kUnknownCommandCode = "0002";
+
+struct Request {            // one request frame as the simulator saw it
+  uint8_t seq = 0;          // the raw SEQ byte (20h..7Eh)
+  uint8_t cmd = 0;
+  std::string data;         // the data text, Windows-1251 bytes
+  std::string frame;        // the whole frame as received
+  bool checksumOk = false;
+};
+
+struct Reply {              // what a command handler answers
+  std::string code = "0000";
+  std::string data;         // the reply data text (fields each followed by ';')
+  std::array<uint8_t, 6> status{0x80, 0x80, 0x80, 0x80, 0x80, 0x80};  // raw S0..S5
+};
+
+struct Piece {              // bytes to send after delayMs (real milliseconds)
+  std::string bytes;
+  int delayMs = 0;
+};
+
+// Faults on demand, applied to the next request(s) in order.
+struct Fault {
+  enum Kind { Silence, Nak, SynBefore, CutShort, BadChecksum, Pieces, Raw } kind;
+  int count = 1;            // how many requests it applies to; -1 = until cleared
+  int synCount = 3;         // SynBefore: SYN bytes sent before the reply
+  int cutAt = 10;           // CutShort: bytes of the reply sent
+  int pieces = 2;           // Pieces: reply split into this many parts
+  int pieceDelayMs = 20;    // Pieces/SynBefore: delay before each later part
+  std::string raw;          // Raw: exactly these bytes instead of a reply
+};
+
+// Exact reply frame (LEN, SEQ, CMD, code, ';', data, EOT, S0..S5, ENQ, BCC, ETX).
+std::string BuildReply(uint8_t seq, uint8_t cmd, const Reply& reply);
+// Exact request frame as the program builds it (for tests that act as the program).
+std::string BuildRequest(uint8_t seqByte, uint8_t cmd, std::string_view data);
+// The four checksum characters of a 16-bit sum.
+std::string BccChars(uint16_t sum);
+// The 16-bit sum of the bytes from LEN through ENQ of a frame (SOH first).
+uint16_t FrameSum(std::string_view frame);
+// Splits a reply data text into its fields (each ended by ';').
+std::vector<std::string> SplitFields(std::string_view data);
+
+class Register {
+ public:
+  using Handler = std::function<Reply(Register&, const Request&)>;
+
+  Register();  // registers the default commands (RegisterDefaultCommands)
+  Register(const Register&) = delete;
+  Register& operator=(const Register&) = delete;
+
+  void On(uint8_t cmd, Handler handler);  // replaces the handler of a code
+  // Feeds bytes received from the program (any split; garbage and the relay's zero byte
+  // between frames are skipped) and returns what to send back for every frame completed.
+  std::vector<Piece> Feed(std::string_view bytes);
+  void AddFault(const Fault& fault);
+  void ClearFaults();
+  std::vector<Request> Requests() const;  // every frame seen, in order
+  void ClearRequests();
+  size_t RequestCount() const;
+  // Blocks until at least n requests were seen or timeoutMs passed; true when seen.
+  bool WaitForRequests(size_t n, int timeoutMs) const;
+  // State that handlers read and write; handlers run under the register's lock, others
+  // should hold Lock() while they touch it.
+  RegisterState& State() { return state_; }
+  std::unique_lock<std::recursive_mutex> Lock() const {
+    return std::unique_lock<std::recursive_mutex>(mutex_);
+  }
+
+ private:
+  std::vector<Piece> Answer(const Request& request);
+  std::vector<Piece> ApplyFault(const std::string& reply, const Fault& fault);
+  void TakeByte(uint8_t b, std::vector<Piece>& out);
+  void EndFrame(std::vector<Piece>& out);
+
+  mutable std::recursive_mutex mutex_;
+  mutable std::condition_variable_any seen_;
+  std::map<uint8_t, Handler> handlers_;
+  std::deque<Fault> faults_;
+  std::vector<Request> requests_;
+  RegisterState state_;
+  std::string pending_;  // the frame being received, from its SOH
+};
+
+// Registers the handlers of every command the simulator knows.
+void RegisterDefaultCommands(Register& reg);
+// A reply carrying the register's current status bytes.
+Reply MakeReply(Register& reg, std::string data = {}, std::string code = "0000");
+// Result code of a badly formatted request field (fields counted from 1, the password first).
+std::string FieldFormatCode(int field);
+// Result code of a request field whose value is out of range (counted as above).
+std::string FieldRangeCode(int field);
+
+// A register served on a pseudo-terminal: the program opens SlavePath() as its port.
+class PtyServer {
+ public:
+  explicit PtyServer(Register& reg);  // opens a pty (raw mode) and starts a reading thread
+  ~PtyServer();                       // stops the thread, closes the master
+  PtyServer(const PtyServer&) = delete;
+  PtyServer& operator=(const PtyServer&) = delete;
+  std::string SlavePath() const;      // e.g. /dev/pts/7
+  bool ok() const { return master_ >= 0; }
+  void Stop();
+
+ private:
+  void Run();
+  void Send(const std::vector<Piece>& pieces);
+
+  Register& reg_;
+  int master_ = -1;
+  int keepSlave_ = -1;  // held open so the master sees no hang-up between program opens
+  std::string slavePath_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+}  // namespace sim
