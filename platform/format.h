@@ -24,7 +24,8 @@ std::optional<long long> ParseHexStrict(const QString& text);
 long long ParseIntLenient(const QString& text);
 double ParseFloatLenient(const QString& text);
 
-// Sets LC_NUMERIC to "C" for the whole process (the program calls it at start).
+// Sets LC_NUMERIC to "C" for the whole process (the program calls it at start, after
+// the application object is made: that one sets the locale from the environment).
 void ForceCNumericLocale();
 
 }  // namespace platform

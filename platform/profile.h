@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace platform {
 
@@ -22,5 +23,12 @@ bool WriteProfileString(const QString& file, const QString& section, const QStri
                         const QString& value);
 
 bool FileExists(const QString& file);
+
+// The value as read (blanks and enclosing double quotes removed, not cut);
+// nullopt when the file, section or key is missing.
+std::optional<QString> ReadProfileValue(const QString& file, const QString& section, const QString& key);
+
+// The first room - 1 characters of text (each one Windows-1251 byte); empty when room < 2.
+QString CutToRoom(const QString& text, int room);
 
 }  // namespace platform

@@ -1,0 +1,236 @@
+#include "platform/profile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QVector>
+#include <climits>
+#include <optional>
+
+#include "platform/cp1251.h"
+#include "platform/textfile.h"
+
+namespace platform {
+namespace {
+
+// One line of the file: its bytes without the line end, and the line end as found.
+struct RawLine {
+  QByteArray body;
+  QByteArray eol;
+};
+
+// The file as lines, kept byte for byte, with its text decoded per line.
+struct Profile {
+  QVector<RawLine> lines;
+  QStringList text;
+  bool utf8 = false;
+};
+
+QVector<RawLine> SplitRaw(const QByteArray& bytes) {
+  QVector<RawLine> lines;
+  qsizetype start = 0;
+  const qsizetype n = bytes.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char c = bytes.at(i);
+    if (c != '\r' && c != '\n') continue;
+    qsizetype end = i + 1;
+    if (c == '\r' && end < n && bytes.at(end) == '\n') ++end;
+    lines.append({bytes.mid(start, i - start), bytes.mid(i, end - i)});
+    start = end;
+    i = end - 1;
+  }
+  if (start < n) lines.append({bytes.mid(start), QByteArray()});
+  return lines;
+}
+
+QString DecodeLine(const QByteArray& body, bool utf8) {
+  if (utf8) return QString::fromUtf8(body);
+  return FromCp1251(std::string_view(body.constData(), static_cast<size_t>(body.size())));
+}
+
+QByteArray EncodeLine(const QString& text, bool utf8) {
+  if (utf8) return text.toUtf8();
+  const std::string bytes = ToCp1251(text);
+  return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+Profile ParseProfile(const QByteArray& bytes) {
+  Profile p;
+  p.utf8 = IsUtf8Text(bytes);
+  p.lines = SplitRaw(bytes);
+  for (int i = 0; i < p.lines.size(); ++i) {
+    QByteArray body = p.lines[i].body;
+    if (i == 0 && body.startsWith("\xEF\xBB\xBF")) body.remove(0, 3);
+    p.text.append(DecodeLine(body, p.utf8));
+  }
+  return p;
+}
+
+// nullopt when the file does not exist or cannot be read.
+std::optional<QByteArray> ReadBytes(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  return f.readAll();
+}
+
+QString TrimBlanks(QStringView s) {
+  qsizetype b = 0, e = s.size();
+  while (b < e && (s[b] == u' ' || s[b] == u'\t')) ++b;
+  while (e > b && (s[e - 1] == u' ' || s[e - 1] == u'\t')) --e;
+  return s.mid(b, e - b).toString();
+}
+
+// The section a line opens, or nullopt when it opens none.
+std::optional<QString> SectionOf(const QString& line) {
+  const QString t = TrimBlanks(line);
+  if (!t.startsWith(u'[')) return std::nullopt;
+  qsizetype close = t.indexOf(u']');
+  if (close < 0) close = t.size();
+  return TrimBlanks(QStringView(t).mid(1, close - 1));
+}
+
+// A key line's key and raw value; nullopt for blank, comment and other lines.
+std::optional<std::pair<QString, QString>> EntryOf(const QString& line) {
+  const QString t = TrimBlanks(line);
+  if (t.isEmpty() || t.startsWith(u';')) return std::nullopt;
+  const qsizetype eq = t.indexOf(u'=');
+  if (eq < 0) return std::nullopt;
+  return std::make_pair(TrimBlanks(QStringView(t).left(eq)), TrimBlanks(QStringView(t).mid(eq + 1)));
+}
+
+bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// Where a key stands: its line, or -1; and the line after which a new key of the
+// section would go (-1 when the section is missing).
+struct Place {
+  int keyLine = -1;
+  int sectionEnd = -1;
+};
+
+Place Locate(const Profile& p, const QString& section, const QString& key) {
+  Place place;
+  bool inSection = false;
+  for (int i = 0; i < p.text.size(); ++i) {
+    if (const auto name = SectionOf(p.text[i])) {
+      inSection = SameName(*name, section);
+      if (inSection && place.sectionEnd < 0) place.sectionEnd = i;
+      continue;
+    }
+    const auto entry = inSection ? EntryOf(p.text[i]) : std::nullopt;
+    if (entry && SameName(entry->first, key)) {
+      place.keyLine = i;
+      return place;
+    }
+  }
+  // A new key goes after the last non-blank line of the first such section.
+  if (place.sectionEnd < 0) return place;
+  for (int j = place.sectionEnd + 1; j < p.text.size() && !SectionOf(p.text[j]); ++j)
+    if (!TrimBlanks(p.text[j]).isEmpty()) place.sectionEnd = j;
+  return place;
+}
+
+bool HasLineBreak(const QString& s) { return s.contains(u'\r') || s.contains(u'\n'); }
+
+// Names and values that would change the file's structure are refused.
+bool Writable(const QString& section, const QString& key, const QString& value) {
+  if (section.isEmpty() || key.isEmpty()) return false;
+  if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
+  if (section.contains(u']') || key.contains(u'=')) return false;
+  return !key.startsWith(u'[') && !key.startsWith(u';');
+}
+
+QByteArray Join(const QVector<RawLine>& lines) {
+  QByteArray out;
+  for (const RawLine& l : lines) out += l.body + l.eol;
+  return out;
+}
+
+// The file's lines with the key set; the lines around it are left as they were.
+QVector<RawLine> WithKey(const QByteArray& bytes, const QString& section, const QString& key,
+                         const QString& value) {
+  const Profile p = ParseProfile(bytes);
+  QVector<RawLine> lines = p.lines;
+  const Place place = Locate(p, section, key);
+  const QByteArray entry = EncodeLine(key + u'=' + value, p.utf8);
+  if (place.keyLine >= 0) {
+    QByteArray& body = lines[place.keyLine].body;
+    const bool bom = place.keyLine == 0 && body.startsWith("\xEF\xBB\xBF");
+    body = bom ? QByteArray("\xEF\xBB\xBF") + entry : entry;
+    return lines;
+  }
+  if (!lines.isEmpty() && lines.last().eol.isEmpty()) lines.last().eol = "\r\n";
+  if (place.sectionEnd >= 0) {
+    lines.insert(place.sectionEnd + 1, {entry, "\r\n"});
+    return lines;
+  }
+  lines.append({EncodeLine(u'[' + section + u']', p.utf8), "\r\n"});
+  lines.append({entry, "\r\n"});
+  return lines;
+}
+
+}  // namespace
+
+std::optional<QString> ReadProfileValue(const QString& file, const QString& section, const QString& key) {
+  const auto bytes = ReadBytes(file);
+  if (!bytes) return std::nullopt;
+  const Profile p = ParseProfile(*bytes);
+  const Place place = Locate(p, TrimBlanks(section), TrimBlanks(key));
+  if (place.keyLine < 0) return std::nullopt;
+  QString value = EntryOf(p.text[place.keyLine])->second;
+  if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"')) value = value.mid(1, value.size() - 2);
+  return value;
+}
+
+QString CutToRoom(const QString& text, int room) {
+  if (room <= 1) return QString();
+  qsizetype i = 0;
+  for (int chars = 0; i < text.size() && chars < room - 1; ++chars)
+    i += (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
+  return text.left(i);
+}
+
+QString ReadProfileString(const QString& file, const QString& section, const QString& key,
+                          const QString& def, int room) {
+  return CutToRoom(ReadProfileValue(file, section, key).value_or(def), room);
+}
+
+int ReadProfileInt(const QString& file, const QString& section, const QString& key, int def) {
+  const auto value = ReadProfileValue(file, section, key);
+  if (!value) return def;
+  qsizetype i = 0;
+  const qsizetype n = value->size();
+  while (i < n && (value->at(i) == u' ' || value->at(i) == u'\t')) ++i;
+  bool negative = false;
+  if (i < n && (value->at(i) == u'+' || value->at(i) == u'-')) negative = value->at(i++) == u'-';
+  long long acc = 0;
+  int digits = 0;
+  for (; i < n && value->at(i) >= u'0' && value->at(i) <= u'9'; ++i, ++digits)
+    acc = std::min<long long>(acc * 10 + (value->at(i).unicode() - u'0'), 1LL + INT_MAX);
+  if (digits == 0) return def;
+  if (negative) return acc > INT_MAX ? INT_MIN : static_cast<int>(-acc);
+  return acc > INT_MAX ? INT_MAX : static_cast<int>(acc);
+}
+
+bool WriteProfileString(const QString& file, const QString& section, const QString& key,
+                        const QString& value) {
+  const QString s = TrimBlanks(section), k = TrimBlanks(key);
+  if (!Writable(s, k, value)) return false;
+  QByteArray bytes;
+  if (QFileInfo::exists(file)) {
+    const auto old = ReadBytes(file);
+    if (!old) return false;  // never replace a file that could not be read
+    bytes = *old;
+  }
+  QSaveFile out(file);
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  const QByteArray joined = Join(WithKey(bytes, s, k, value));
+  if (out.write(joined) != joined.size()) {
+    out.cancelWriting();
+    return false;
+  }
+  return out.commit();
+}
+
+bool FileExists(const QString& file) { return QFileInfo(file).isFile(); }
+
+}  // namespace platform
