@@ -33,6 +33,7 @@ class Form : public QDialog {
 
   bool activateOnFocusReturn_ = false;
   bool lostFocus_ = false;
+  bool activating_ = false;
   quint64 showing_ = 0;
 };
 

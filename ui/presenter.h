@@ -28,6 +28,8 @@ class Presenter {
 Presenter& CurrentPresenter();
 // nullptr: the real one again. The caller keeps ownership.
 void SetPresenter(Presenter* p);
+// The presenter a test installed; nullptr while the real one is in use.
+Presenter* InstalledPresenter();
 
 void ShowMessage(const QString& text);
 Reply MessageBox(const QString& text, const QString& caption, Buttons buttons);

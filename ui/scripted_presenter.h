@@ -10,6 +10,8 @@
 
 namespace ui {
 
+// What was shown: a message's or question's text and caption; a file dialog's title
+// and filter; a modal form's window title and object name.
 struct Shown {
   enum Kind { Message, Question, OpenFile, SaveFile, Modal } kind;
   QString text;
@@ -48,8 +50,9 @@ class ScriptedPresenter : public Presenter {
   int pendingAnswers() const { return static_cast<int>(answers_.size()); }
   int pendingFiles() const { return static_cast<int>(files_.size()); }
 
-  // Called for ShowModal with the form shown (not exec'd); its result is returned.
-  // Unset: the form is shown, messages processed, the form hidden, Rejected returned.
+  // Called for ShowModal with the form shown (not exec'd) and its activation run; its
+  // result is returned and the form hidden. Unset: the form is shown, messages
+  // processed, the form hidden, Rejected returned.
   std::function<int(QDialog*)> onModal;
 
  private:
