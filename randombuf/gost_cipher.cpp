@@ -1,0 +1,75 @@
+#include "randombuf/gost_cipher.h"
+
+#include <bit>
+#include <cstring>
+
+namespace tolvex {
+
+const std::uint8_t kTestParamSet[128] = {
+    4,  10, 9,  2,  13, 8,  0,  14, 6,  11, 1,  12, 7,  15, 5,  3,  // K1
+    14, 11, 4,  12, 6,  13, 15, 10, 2,  3,  8,  1,  0,  7,  5,  9,  // K2
+    5,  8,  1,  13, 10, 3,  4,  2,  14, 15, 12, 7,  6,  0,  9,  11, // K3
+    7,  13, 10, 1,  0,  8,  9,  15, 14, 4,  6,  12, 11, 2,  5,  3,  // K4
+    6,  12, 7,  1,  5,  15, 13, 8,  4,  10, 9,  14, 0,  3,  11, 2,  // K5
+    4,  11, 10, 0,  7,  2,  1,  13, 3,  6,  8,  5,  9,  12, 15, 14, // K6
+    13, 11, 4,  1,  3,  15, 5,  9,  0,  10, 14, 7,  6,  8,  2,  12, // K7
+    1,  15, 13, 0,  5,  7,  10, 4,  9,  2,  3,  14, 6,  11, 8,  12, // K8
+};
+
+void SecureZero(void* p, std::size_t n)
+{
+    volatile std::uint8_t* v = static_cast<volatile std::uint8_t*>(p);
+    while (n--)
+        *v++ = 0;
+}
+
+void GostCipher::BuildTables(const std::uint8_t sbox[128])
+{
+    // Tj[x] = K(2j+2)[x >> 4] * 16 + K(2j+1)[x & 15]; rows counted from K1 = row 0.
+    for (int j = 0; j < 4; ++j) {
+        const std::uint8_t* low = sbox + 16 * (2 * j);
+        const std::uint8_t* high = sbox + 16 * (2 * j + 1);
+        for (int x = 0; x < 256; ++x)
+            t_[j][x] = std::uint8_t((high[x >> 4] & 15) << 4 | (low[x & 15] & 15));
+    }
+}
+
+void GostCipher::LoadKey(const std::uint8_t key[32])
+{
+    for (int i = 0; i < 8; ++i) {
+        const std::uint32_t w = LoadLe32(key + 4 * i);
+        roundKeys_[i] = roundKeys_[8 + i] = roundKeys_[16 + i] = w;
+        roundKeys_[31 - i] = w;
+    }
+}
+
+std::uint32_t GostCipher::Round(std::uint32_t n, std::uint32_t k) const
+{
+    const std::uint32_t x = n + k;
+    const std::uint32_t y = std::uint32_t(t_[3][x >> 24]) << 24 |
+                            std::uint32_t(t_[2][(x >> 16) & 255]) << 16 |
+                            std::uint32_t(t_[1][(x >> 8) & 255]) << 8 | t_[0][x & 255];
+    return std::rotl(y, 11);
+}
+
+void GostCipher::Encrypt(const std::uint8_t in[8], std::uint8_t out[8]) const
+{
+    std::uint32_t n1 = LoadLe32(in);
+    std::uint32_t n2 = LoadLe32(in + 4);
+    for (int r = 0; r < 32; r += 2) {
+        n2 ^= Round(n1, roundKeys_[r]);
+        n1 ^= Round(n2, roundKeys_[r + 1]);
+    }
+    // Rounds are done in place without swapping, so after 32 of them n1 and n2 hold the
+    // last N1 and N2; the output is N2 then N1.
+    StoreLe32(out, n2);
+    StoreLe32(out + 4, n1);
+}
+
+void GostCipher::Wipe()
+{
+    SecureZero(t_, sizeof t_);
+    SecureZero(roundKeys_, sizeof roundKeys_);
+}
+
+} // namespace tolvex
