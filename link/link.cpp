@@ -1,52 +1,264 @@
 #include "link/link.h"
 
+#include <QString>
+
+#include "link/frame.h"
+#include "link/log_mask.h"
+#include "link/protocol_log.h"
 #include "link/reply.h"
+#include "link/serial_transport.h"
+#include "platform/clock.h"
+#include "platform/cp1251.h"
+#include "platform/format.h"
 
 namespace link {
+
+namespace {
+
+constexpr int kEmptyPassLimit = 50;
+constexpr int kResendPauseMs = 2000;
+constexpr int kVcpResendPauseMs = 3000;
+constexpr int kLocalAccessPauseMs = 200;
+
+// What the bytes last received amount to, as SendCommand judges them.
+enum class Received { NoReply, CutShort, Complete };
+
+Received Judge(const std::string& bytes) {
+  const size_t n = bytes.size();
+  auto at = [&](size_t i) { return static_cast<uint8_t>(bytes[i]); };
+  bool replyStart = n >= 9 && at(0) == kSoh && at(1) >= 0x30 && at(2) >= 0x20 && at(2) <= 0x7F &&
+                    at(3) >= 0x20 && bytes[8] == ';';
+  if (!replyStart) return Received::NoReply;
+  if (at(n - 1) != kEtx) return Received::CutShort;
+  if (n >= 6 && at(n - 6) == kEnq) return Received::Complete;
+  return Received::NoReply;
+}
+
+}  // namespace
+
+std::string RefusalText(Refusal refusal) {
+  switch (refusal) {
+    case Refusal::DataTooLong:
+      return platform::Utf8ToCp1251("Команда не отправлена: данные команды длиннее 219 байт!");
+    case Refusal::None:
+      break;
+  }
+  return {};
+}
 
 struct Link::State {
   LinkHost* host = nullptr;
   Transport* usb = nullptr;
   Transport* relay = nullptr;
+  SerialTransport serial;
+  ProtocolLog log;
+  ReplyReader reader;  // its LinkReady is the link's
   TReply record;
   TReply* lastReply = nullptr;
   std::string requestBuffer;
+  bool abort = false;
+  int retryCount = 4;
+  int waitCount = 0;
+  int emptyReads = 0;
+  uint8_t seq = 0;
+  uint8_t seqPrev = 0;
+  int lastCommand = 0;
   std::string lastRequest;
-};
+  Refusal refusal = Refusal::None;
 
-std::string RefusalText(Refusal) { return {}; }
+  bool NoComments() const { return host && host->NoLogComments(); }
+  void Pause(int ms) { platform::CurrentClock().Sleep(ms); }
+};
 
 Link::Link(LinkHost* host) : d_(std::make_unique<State>()) { d_->host = host; }
 Link::~Link() = default;
+
 void Link::SetHost(LinkHost* host) { d_->host = host; }
 LinkHost* Link::Host() const { return d_->host; }
 void Link::SetUsbTransport(Transport* transport) { d_->usb = transport; }
 void Link::SetRelayTransport(Transport* transport) { d_->relay = transport; }
 Transport* Link::UsbTransport() const { return d_->usb; }
 Transport* Link::RelayTransport() const { return d_->relay; }
-TReply* Link::SendCommand(int, std::string_view) { return nullptr; }
-int Link::Exchange(int, std::string_view) { return -1; }
-TReply* Link::ResendLastCommand(int) { return nullptr; }
-int Link::SendLocalAccessFrame() { return 0; }
-bool Link::SetReady(bool ready) { return ready; }
-int Link::SetRetryCount(int) { return 0; }
-int Link::GetWaitCount() const { return 0; }
-int Link::OpenPort(std::string_view, int) { return -1; }
-int Link::ClosePort() { return 0; }
-void Link::WriteLog(std::string_view, std::string_view) {}
-void Link::SetLogFile(std::string_view) {}
+SerialTransport& Link::Serial() { return d_->serial; }
+ProtocolLog& Link::Log() { return d_->log; }
+
+TReply* Link::SendCommand(int code, std::string_view data) {
+  d_->refusal = FitsRequestFrame(data) ? Refusal::None : Refusal::DataTooLong;
+  if (d_->refusal != Refusal::None) return nullptr;
+  d_->reader.LinkReady = true;
+  Exchange(code, data);
+  for (int attempt = 0; attempt < d_->retryCount; ++attempt) {
+    Received received = Judge(d_->record.ReceivedFrame);
+    bool vcpResend = received == Received::Complete && d_->record.Has(StatusTimeout) && d_->host &&
+                     d_->host->OnUsbVcp();
+    if (received == Received::Complete && !vcpResend) return &d_->record;
+    d_->Pause(vcpResend ? kVcpResendPauseMs : kResendPauseMs);
+    if (!vcpResend) ++d_->waitCount;
+    if (d_->reader.LinkReady) {
+      d_->seq = d_->seqPrev;
+      std::string request = d_->lastRequest;
+      Exchange(d_->lastCommand, request);
+    }
+    if (received != Received::CutShort && d_->abort) return nullptr;
+  }
+  return &d_->record;
+}
+
+int Link::Exchange(int code, std::string_view data) {
+  if (!d_->reader.LinkReady) return -1;
+  if (!FitsRequestFrame(data)) {
+    d_->refusal = Refusal::DataTooLong;
+    return -1;
+  }
+  State& s = *d_;
+  s.lastRequest.assign(data.data(), data.size());
+  s.lastCommand = code;
+  s.record.Command = code;
+  s.seqPrev = s.seq;
+  ++s.seq;
+  const uint8_t cmd = static_cast<uint8_t>(code);
+  WriteLog(platform::FormatC("%X", SeqByte(s.seq)),
+           platform::FormatC("%X", code) + MaskRequestData(code, s.lastRequest));
+  s.reader.PrepareAttempt();
+  s.record.SentFrame = BuildRequestFrame(s.seq, cmd, s.lastRequest);
+
+  Transport* transport = ActiveTransport();
+  if (!transport) return -1;
+  TransferOutcome outcome = transport->Transfer(s.record.SentFrame);
+  if (outcome != TransferOutcome::ReadReply) {
+    s.record.Status = StatusTimeout;  // no fresh reply came back
+    return outcome == TransferOutcome::Reopened ? 0 : -1;
+  }
+  ReadReply(*transport);
+  if (!s.NoComments()) {
+    WriteLog(platform::FormatC("%X SYN=%ld", (s.reader.ReplySeq % 95) + 0x20, static_cast<long>(s.reader.SynCount)),
+             ";" + MaskReplyBytes(s.lastCommand, s.lastRequest, s.record.ReceivedFrame));
+  }
+  return 0;
+}
+
+Transport* Link::ActiveTransport() {
+  State& s = *d_;
+  int kind = s.host ? s.host->ConnKind() : 0;
+  bool connected = s.host && s.host->IsConnected();
+  Transport* transport = nullptr;
+  if (connected && kind == 1) transport = &s.serial;
+  if (connected && kind == 2) transport = s.usb;
+  if (connected && kind == 3) transport = s.relay;
+  if (transport) return transport;
+  if (connected && (kind == 2 || kind == 3)) {
+    s.record.Status = StatusTimeout;  // the transport of this kind is not wired
+    return nullptr;
+  }
+  FatalUsageError();
+  return nullptr;
+}
+
+void Link::FatalUsageError() {
+  State& s = *d_;
+  s.record.Status = StatusTimeout;
+  s.abort = true;
+  if (!s.host) return;
+  s.host->ShowMessage(QString::fromUtf8("Ошибка выбора устройства подключения!"));
+  s.host->Terminate();
+}
+
+void Link::ReadReply(Transport& transport) {
+  State& s = *d_;
+  const bool usbUp = s.host && s.host->UsbButtonCaption() == QString::fromUtf8(kUsbDisconnectCaption);
+  s.emptyReads = 0;
+  while (true) {
+    while (!s.reader.FrameEnded && ReadReplyByte(s.reader, s.record, transport, usbUp) == 1) s.emptyReads = 0;
+    if (s.reader.LinkReady) break;
+    if (++s.emptyReads >= kEmptyPassLimit) break;
+  }
+  s.reader.FrameEnded = false;
+  transport.ResetRead();
+  ParseReply(s.reader, s.record, s.lastCommand, s.lastRequest);
+  s.reader.FinishAttempt();
+}
+
+TReply* Link::ResendLastCommand(int newSeq) {
+  if (!d_->reader.LinkReady) return nullptr;
+  if (newSeq == 0) d_->seq = d_->seqPrev;
+  std::string request = d_->lastRequest;
+  TReply* reply = SendCommand(d_->lastCommand, request);
+  d_->lastReply = reply;
+  return reply;
+}
+
+int Link::SendLocalAccessFrame() {
+  State& s = *d_;
+  if (s.host && s.host->UsbLampColor() == LampColor::Lime) return 1;
+  std::string data = (s.host ? s.host->DefaultAccessPassword() : std::string()) + ";20;0;";
+  if (!FitsRequestFrame(data)) {
+    s.refusal = Refusal::DataTooLong;
+    return 0;
+  }
+  constexpr int kCode = 0x88;
+  s.lastRequest = data;
+  s.lastCommand = kCode;
+  s.record.Command = kCode;
+  s.seqPrev = s.seq;
+  ++s.seq;
+  WriteLog(platform::FormatC("%X", SeqByte(s.seq)), platform::FormatC("%X", kCode) + MaskRequestData(kCode, data));
+  s.reader.PrepareAttempt();
+  s.record.SentFrame = BuildRequestFrame(s.seq, kCode, data);
+  if (s.serial.IsOpen()) {
+    s.serial.FlushAndPurge();
+    s.serial.Write(s.record.SentFrame);
+    s.Pause(kLocalAccessPauseMs);
+    s.serial.FlushAndPurge();
+  }
+  s.reader.LinkReady = true;
+  return 0;
+}
+
+bool Link::SetReady(bool ready) {
+  d_->reader.LinkReady = ready;
+  return ready;
+}
+
+int Link::SetRetryCount(int count) {
+  d_->retryCount = count;
+  return 0;
+}
+
+int Link::GetWaitCount() const { return d_->waitCount; }
+
+int Link::OpenPort(std::string_view name, int baud) {
+  d_->waitCount = 0;
+  d_->reader.LinkReady = true;
+  int handle = d_->serial.Open(name, baud);
+  if (handle < 0) return -1;
+  WriteLog({}, {});
+  return handle;
+}
+
+int Link::ClosePort() {
+  bool wasOpen = d_->serial.IsOpen();
+  if (wasOpen) d_->serial.Purge();
+  WriteLog("end", {});
+  d_->waitCount = 0;
+  return wasOpen && d_->serial.Close() ? 1 : 0;
+}
+
+void Link::WriteLog(std::string_view head, std::string_view body) { d_->log.Write(head, body, d_->NoComments()); }
+
+void Link::SetLogFile(std::string_view name) { d_->log.SetFileName(name); }
+
 TReply& Link::Record() { return d_->record; }
 TReply* Link::LastReply() const { return d_->lastReply; }
 void Link::SetLastReply(TReply* reply) { d_->lastReply = reply; }
 std::string& Link::RequestBuffer() { return d_->requestBuffer; }
-bool Link::LinkReady() const { return false; }
-bool Link::LinkAbort() const { return false; }
-int Link::RetryCount() const { return 4; }
-uint8_t Link::SeqCounter() const { return 0; }
-uint8_t Link::SeqPrev() const { return 0; }
-int Link::LastCommand() const { return 0; }
+bool Link::LinkReady() const { return d_->reader.LinkReady; }
+bool Link::LinkAbort() const { return d_->abort; }
+int Link::RetryCount() const { return d_->retryCount; }
+uint8_t Link::SeqCounter() const { return d_->seq; }
+uint8_t Link::SeqPrev() const { return d_->seqPrev; }
+int Link::LastCommand() const { return d_->lastCommand; }
 const std::string& Link::LastRequest() const { return d_->lastRequest; }
-Refusal Link::LastRefusal() const { return Refusal::None; }
+Refusal Link::LastRefusal() const { return d_->refusal; }
 
 namespace {
 Link* g_current = nullptr;
@@ -56,6 +268,7 @@ Link& TheLink() {
   static Link program;
   return g_current ? *g_current : program;
 }
+
 void SetCurrentLink(Link* link) { g_current = link; }
 
 TReply* SendCommand(int code, std::string_view data) { return TheLink().SendCommand(code, data); }

@@ -24,6 +24,8 @@
 namespace link {
 
 struct TReply;
+class ProtocolLog;
+class SerialTransport;
 
 // The longest request data text a frame can carry (LEN must fit in one byte).
 inline constexpr int kMaxDataLength = 219;
@@ -54,14 +56,16 @@ class Link {
   void SetRelayTransport(Transport* transport);
   Transport* UsbTransport() const;
   Transport* RelayTransport() const;
+  SerialTransport& Serial();
 
   // Sends one command with its data text (parameters each ended by ';', the access
   // password first), resending on silence up to RetryCount times. Returns the reply
   // record, or nullptr when the exchange was aborted or the request was refused
   // (LastRefusal() then says why; nothing was sent).
   TReply* SendCommand(int code, std::string_view data);
-  // One attempt: 0 ran to its end; -1 not ready, wrong or unconnected transport,
-  // transport failure or refused request; -5 never happens here (kept for callers).
+  // One attempt: 0 ran to its end (also after a relay reopen); -1 not ready, wrong or
+  // unconnected transport, transport failure or refused request. An attempt that got no
+  // fresh reply leaves StatusTimeout in the record.
   int Exchange(int code, std::string_view data);
   // Sends the last request again; newSeq 0 repeats its sequence byte, any other value
   // takes the next one. nullptr while the link is not ready.
@@ -100,12 +104,16 @@ class Link {
   int LastCommand() const;
   const std::string& LastRequest() const;
   Refusal LastRefusal() const;
+  ProtocolLog& Log();
 
  private:
   struct State;
+  Transport* ActiveTransport();
+  void FatalUsageError();
+  void ReadReply(Transport& transport);
+
   std::unique_ptr<State> d_;
 
-  friend struct LinkAccess;
 };
 
 // The program's link (or the one a ScopedLink installed).

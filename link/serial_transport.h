@@ -1,0 +1,54 @@
+// The serial-port transport: a terminal device opened exclusively, 8N1 at the caller's
+// rate, purged before every write, read one byte at a time with a 100 ms wait.
+#pragma once
+
+#include "link/link.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "link/transport.h"
+
+namespace link {
+
+class SerialTransport : public Transport {
+ public:
+  SerialTransport() = default;
+  ~SerialTransport() override;
+  SerialTransport(const SerialTransport&) = delete;
+  SerialTransport& operator=(const SerialTransport&) = delete;
+
+  // The device path of a port name: "ttyS0" is /dev/ttyS0, a path under /dev/ is taken
+  // as it stands. Only an existing character device under /dev qualifies; anything else
+  // gives nullopt.
+  static std::optional<std::string> DevicePath(std::string_view name);
+
+  // Opens the port for exclusive use and sets it up: the handle, or -1 when the name does
+  // not qualify, the device cannot be opened, is not a terminal or is held by another.
+  int Open(std::string_view name, int baud);
+  // Purges and closes the port; true when a port was open and closed cleanly.
+  bool Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  int Handle() const { return fd_; }
+
+  // Waits for the output to leave, then throws away both queues.
+  void FlushAndPurge();
+  // Writes the bytes as they are; the count written is not looked at.
+  void Write(std::string_view bytes);
+
+  // Transport: purge, then write the frame; the reading loop follows.
+  TransferOutcome Transfer(std::string_view frame) override;
+  // One byte, waiting at most 100 ms (through the program clock).
+  bool FetchByte(uint8_t* byte) override;
+  void Purge() override;
+  // True (once) when the last empty read came from a real device error; reading it
+  // clears the error state.
+  bool DeviceError() override;
+
+ private:
+  int fd_ = -1;
+  bool deviceError_ = false;
+};
+
+}  // namespace link
