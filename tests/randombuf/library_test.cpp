@@ -1,0 +1,222 @@
+// The shared library as a caller sees it: loaded with dlopen, in threads, forked
+// children and separate processes.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "randombuf/library_state.h"
+#include "support.h"
+
+using namespace tolvex_test;
+
+extern char** environ;
+
+namespace {
+
+using GetRandomBufferFn = void (*)(unsigned char*);
+
+const char* const kChildMode = "TOLVEX_TEST_PRINT_BUFFER";
+
+GetRandomBufferFn LoadExport(void** handle)
+{
+    *handle = dlopen(TOLVEX_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    if (!*handle)
+        return nullptr;
+    return reinterpret_cast<GetRandomBufferFn>(dlsym(*handle, "GetRandomBuffer"));
+}
+
+std::string Call(GetRandomBufferFn fn)
+{
+    unsigned char buf[128];
+    fn(buf);
+    return Hex(buf, sizeof buf);
+}
+
+// Started as a separate process: load the library, print one buffer, exit.
+const bool kChild = [] {
+    if (!std::getenv(kChildMode))
+        return false;
+    void* handle = nullptr;
+    GetRandomBufferFn fn = LoadExport(&handle);
+    if (!fn)
+        _exit(2);
+    std::printf("%s\n", Call(fn).c_str());
+    std::fflush(stdout);
+    _exit(0);
+}();
+
+std::string RunOutput(const std::string& command)
+{
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p)
+        return out;
+    char chunk[256];
+    while (std::fgets(chunk, sizeof chunk, p))
+        out += chunk;
+    pclose(p);
+    return out;
+}
+
+// Starts this test program in child mode and returns what it printed.
+pid_t SpawnChild(int* readFd)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    env.push_back(std::string(kChildMode) + "=1");
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char self[] = "/proc/self/exe";
+    char* argv[] = {self, nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, self, &actions, nullptr, argv, envp.data()) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    *readFd = fds[0];
+    return pid;
+}
+
+std::string ReadAll(int fd)
+{
+    std::string out;
+    char chunk[256];
+    ssize_t n;
+    while ((n = read(fd, chunk, sizeof chunk)) > 0)
+        out.append(chunk, std::size_t(n));
+    close(fd);
+    return out;
+}
+
+std::string Collect(pid_t pid, int fd)
+{
+    const std::string out = ReadAll(fd);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? out : "child failed";
+}
+
+} // namespace
+
+TEST(TolvexLibrary, ExportsExactlyGetRandomBuffer)
+{
+    const std::string out =
+        RunOutput(std::string("nm -D --defined-only '") + TOLVEX_LIBRARY_PATH + "' 2>&1");
+    std::istringstream lines(out);
+    std::vector<std::string> symbols;
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string address, type, name;
+        fields >> address >> type >> name;
+        symbols.push_back(type + " " + name);
+    }
+    EXPECT_EQ(symbols, std::vector<std::string>{"T GetRandomBuffer"}) << out;
+}
+
+TEST(TolvexLibrary, ProcessesStartedInTheSameSecondDiffer)
+{
+    // Both children must start within one second, so the clock alone cannot tell them apart.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const std::time_t before = std::time(nullptr);
+        int fdA = -1, fdB = -1;
+        const pid_t a = SpawnChild(&fdA);
+        const pid_t b = SpawnChild(&fdB);
+        ASSERT_GT(a, 0);
+        ASSERT_GT(b, 0);
+        const std::string outA = Collect(a, fdA);
+        const std::string outB = Collect(b, fdB);
+        ASSERT_EQ(outA.size(), 257u) << outA;
+        ASSERT_EQ(outB.size(), 257u) << outB;
+        if (std::time(nullptr) != before)
+            continue;
+        EXPECT_NE(outA, outB);
+        return;
+    }
+    FAIL() << "could not start two processes within one second";
+}
+
+TEST(TolvexLibrary, ParentAndForkedChildDiffer)
+{
+    void* handle = nullptr;
+    GetRandomBufferFn fn = LoadExport(&handle);
+    ASSERT_NE(fn, nullptr) << dlerror();
+    Call(fn);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        const std::string out = Call(fn);
+        const bool ok = write(fds[1], out.data(), out.size()) == ssize_t(out.size());
+        _exit(ok ? 0 : 1);
+    }
+    close(fds[1]);
+    const std::string parent = Call(fn);
+    const std::string child = Collect(pid, fds[0]);
+    EXPECT_EQ(child.size(), 256u) << child;
+    EXPECT_NE(parent, child);
+    dlclose(handle);
+}
+
+TEST(TolvexLibrary, ConcurrentCallsNeverRepeatABuffer)
+{
+    void* handle = nullptr;
+    GetRandomBufferFn fn = LoadExport(&handle);
+    ASSERT_NE(fn, nullptr) << dlerror();
+    const int threads = 8;
+    const int calls = 400;
+    std::vector<std::vector<std::string>> results(threads);
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back([&, t] {
+            for (int i = 0; i < calls; ++i)
+                results[t].push_back(Call(fn));
+        });
+    for (auto& th : pool)
+        th.join();
+    std::set<std::string> distinct;
+    for (const auto& r : results)
+        distinct.insert(r.begin(), r.end());
+    EXPECT_EQ(distinct.size(), std::size_t(threads * calls));
+    dlclose(handle);
+}
+
+TEST(TolvexLibrary, SetsItselfUpWhenCalledBeforeStartOrAfterWipe)
+{
+    tolvex::LibraryState a;
+    tolvex::LibraryState b;
+    std::uint8_t bufA[128], bufB[128], again[128];
+    a.GetBuffer(bufA);
+    b.Start();
+    b.GetBuffer(bufB);
+    EXPECT_NE(Hex(bufA, 128), Hex(bufB, 128));
+    a.Wipe();
+    a.GetBuffer(again);
+    EXPECT_NE(Hex(again, 128), Hex(bufA, 128));
+    // A wiped generator would give the stream of an all-zero key; a fresh set-up does not.
+    EXPECT_NE(Hex(again, 128), std::string(256, '0'));
+}
