@@ -158,7 +158,9 @@ QVector<RawLine> WithKey(const QByteArray& bytes, const QString& section, const 
     body = bom ? QByteArray("\xEF\xBB\xBF") + entry : entry;
     return lines;
   }
-  if (!lines.isEmpty() && lines.last().eol.isEmpty()) lines.last().eol = "\r\n";
+  // Only a line that gets a successor needs a line end of its own.
+  const int before = place.sectionEnd >= 0 ? place.sectionEnd : static_cast<int>(lines.size()) - 1;
+  if (before >= 0 && lines[before].eol.isEmpty()) lines[before].eol = "\r\n";
   if (place.sectionEnd >= 0) {
     lines.insert(place.sectionEnd + 1, {entry, "\r\n"});
     return lines;
