@@ -1,0 +1,373 @@
+// The exchange over a real pseudo-terminal against the register simulator.
+#include "fixture.h"
+
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+
+#include "link/frame.h"
+
+namespace exchange_test {
+namespace {
+
+using link::StatusBadChecksum;
+using link::StatusNak;
+using link::StatusTimeout;
+
+constexpr uint32_t kLinkFaults = StatusTimeout | StatusNak | StatusBadChecksum;
+
+TEST_F(PtyLinkTest, GoodExchangeFillsTheRecord) {
+  Open();
+  link::TReply* reply = link.SendCommand(0x21, "000000;");
+  ASSERT_NE(reply, nullptr);
+  EXPECT_EQ(reply, &link.Record());
+  EXPECT_EQ(reply->Status & kLinkFaults, 0u);
+  EXPECT_EQ(reply->ErrorCode, "0000");
+  EXPECT_EQ(reply->Command, 0x21);
+  EXPECT_GE(reply->FieldCount, 1);
+  ASSERT_EQ(reg.RequestCount(), 1u);
+  sim::Request request = Requests()[0];
+  EXPECT_EQ(request.cmd, 0x21);
+  EXPECT_EQ(request.seq, 0x21);  // the first frame of a link has counter 1
+  EXPECT_EQ(request.data, "000000;");
+  EXPECT_TRUE(request.checksumOk);
+  EXPECT_EQ(reply->SentFrame, request.frame);
+  EXPECT_EQ(static_cast<uint8_t>(reply->ReceivedFrame.front()), link::kSoh);
+  EXPECT_EQ(static_cast<uint8_t>(reply->ReceivedFrame.back()), link::kEtx);
+  EXPECT_EQ(link.GetWaitCount(), 0);
+  EXPECT_TRUE(link.LinkReady());
+}
+
+// Faults on the first command of a link, when nothing was ever received before.
+struct FaultCase {
+  const char* name;
+  sim::Fault fault;
+  int retryCount;
+  size_t attempts;     // frames the register saw
+  int waits;           // 2-second pauses counted in WaitCount
+  uint32_t faultBits;  // link-fault bits of the returned record
+};
+
+class FirstCommandFault : public PtyLinkTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(FirstCommandFault, ResendsWithTheSameSequenceByte) {
+  const FaultCase& c = GetParam();
+  Open();
+  link.SetRetryCount(c.retryCount);
+  reg.AddFault(c.fault);
+  link::TReply* reply = link.SendCommand(0x21, "000000;");
+  ASSERT_NE(reply, nullptr);
+  EXPECT_EQ(reply->Status & kLinkFaults, c.faultBits);
+  EXPECT_EQ(link.GetWaitCount(), c.waits);
+  EXPECT_EQ(clock.pausedMs(), 2000 * c.waits);
+  std::vector<sim::Request> seen = Requests();
+  ASSERT_EQ(seen.size(), c.attempts);
+  for (const sim::Request& request : seen) EXPECT_EQ(request.frame, seen[0].frame);
+
+  // The next command takes the following sequence byte.
+  reg.ClearFaults();
+  ASSERT_NE(link.SendCommand(0x21, "000000;"), nullptr);
+  EXPECT_EQ(Requests().back().seq, seen[0].seq + 1);
+}
+
+sim::Fault MakeFault(sim::Fault::Kind kind, int count) {
+  sim::Fault fault{};
+  fault.kind = kind;
+  fault.count = count;
+  return fault;
+}
+
+sim::Fault SynFault(int syns, int delayMs) {
+  sim::Fault fault{};
+  fault.kind = sim::Fault::SynBefore;
+  fault.synCount = syns;
+  fault.pieceDelayMs = delayMs;
+  return fault;
+}
+
+sim::Fault CutFault(int cutAt) {
+  sim::Fault fault{};
+  fault.kind = sim::Fault::CutShort;
+  fault.count = -1;
+  fault.cutAt = cutAt;
+  return fault;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FirstCommandFault,
+    ::testing::Values(FaultCase{"Silence", MakeFault(sim::Fault::Silence, -1), 4, 5, 4, StatusTimeout},
+                      FaultCase{"SilenceNoRetries", MakeFault(sim::Fault::Silence, -1), 0, 1, 0, StatusTimeout},
+                      FaultCase{"CutShort", CutFault(12), 2, 3, 2, StatusTimeout},
+                      FaultCase{"LoneNak", MakeFault(sim::Fault::Nak, 1), 4, 2, 1, 0},
+                      FaultCase{"NakEveryTime", MakeFault(sim::Fault::Nak, -1), 2, 3, 2, StatusNak},
+                      FaultCase{"BadChecksum", MakeFault(sim::Fault::BadChecksum, 1), 4, 1, 0, StatusBadChecksum},
+                      // 20 SYN bytes 20 ms apart: longer than 50 empty reads, yet one attempt.
+                      FaultCase{"SynKeepsAlive", SynFault(20, 20), 4, 1, 0, 0}),
+    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PtyLinkTest, SilenceAfterAGoodReplyMakesOneAttempt) {
+  Open();
+  ASSERT_NE(link.SendCommand(0x21, "000000;"), nullptr);
+  const std::string previous = link.Record().ReceivedFrame;
+  reg.AddFault(MakeFault(sim::Fault::Silence, -1));
+  link::TReply* reply = link.SendCommand(0x28, "000000;");
+  ASSERT_NE(reply, nullptr);
+  EXPECT_TRUE(reply->Has(StatusTimeout));
+  EXPECT_EQ(reply->ReceivedFrame, previous);
+  EXPECT_EQ(reg.RequestCount(), 2u);
+  EXPECT_EQ(link.GetWaitCount(), 0);
+  EXPECT_EQ(clock.pauses(), 0);
+}
+
+TEST_F(PtyLinkTest, SilenceOnTheVirtualComPortResendsEveryThreeSeconds) {
+  Open();
+  host.usbVcp = true;
+  link.SetRetryCount(3);
+  ASSERT_NE(link.SendCommand(0x21, "000000;"), nullptr);
+  reg.AddFault(MakeFault(sim::Fault::Silence, -1));
+  link::TReply* reply = link.SendCommand(0x28, "000000;");
+  ASSERT_NE(reply, nullptr);
+  EXPECT_TRUE(reply->Has(StatusTimeout));
+  EXPECT_EQ(reg.RequestCount(), 1u + 4u);
+  EXPECT_EQ(link.GetWaitCount(), 0);
+  EXPECT_EQ(clock.pausedMs(), 3 * 3000);
+}
+
+TEST_F(PtyLinkTest, ResendLastCommandRepeatsOrAdvancesTheSequenceByte) {
+  Open();
+  ASSERT_NE(link.SendCommand(0x21, "000000;"), nullptr);
+  const uint8_t first = Requests()[0].seq;
+
+  link::TReply* again = link.ResendLastCommand(0);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(link.LastReply(), again);
+  link::TReply* next = link.ResendLastCommand(1);
+  ASSERT_NE(next, nullptr);
+
+  std::vector<sim::Request> seen = Requests();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[1].seq, first);
+  EXPECT_EQ(seen[1].data, seen[0].data);
+  EXPECT_EQ(seen[2].seq, first + 1);
+  EXPECT_EQ(seen[2].cmd, 0x21);
+}
+
+TEST_F(PtyLinkTest, ResendLastCommandSendsNothingWhileNotReady) {
+  link::Link fresh(&host);  // never opened: not ready
+  EXPECT_EQ(fresh.ResendLastCommand(0), nullptr);
+  EXPECT_EQ(fresh.ResendLastCommand(1), nullptr);
+  EXPECT_EQ(fresh.Exchange(0x21, "000000;"), -1);
+  EXPECT_EQ(fresh.SeqCounter(), 0);
+  EXPECT_EQ(reg.RequestCount(), 0u);
+}
+
+TEST_F(PtyLinkTest, LocalAccessFrameIsWrittenAndItsReplyDiscarded) {
+  Open();
+  host.password = "123456";
+  EXPECT_EQ(link.SendLocalAccessFrame(), 0);
+  ASSERT_TRUE(reg.WaitForRequests(1, 2000));
+  sim::Request local = Requests()[0];
+  EXPECT_EQ(local.cmd, 0x88);
+  EXPECT_EQ(local.data, "123456;20;0;");
+  EXPECT_EQ(link.SeqCounter(), 1);
+  EXPECT_TRUE(link.LinkReady());
+  EXPECT_EQ(clock.pausedMs(), 200);
+
+  // The next command reads its own reply, not the one to 88h.
+  link::TReply* reply = link.SendCommand(0x21, "123456;");
+  ASSERT_NE(reply, nullptr);
+  EXPECT_EQ(reply->Status & kLinkFaults, 0u);
+  EXPECT_EQ(static_cast<uint8_t>(reply->ReceivedFrame[3]), 0x21);
+  EXPECT_EQ(static_cast<uint8_t>(reply->ReceivedFrame[2]), Requests().back().seq);
+}
+
+TEST_F(PtyLinkTest, LocalAccessFrameSendsNothingWhileUsbIsUp) {
+  Open();
+  host.lamp = link::LampColor::Lime;
+  link.SetLogFile("quorza.log");
+  EXPECT_EQ(link.SendLocalAccessFrame(), 1);
+  EXPECT_EQ(link.SeqCounter(), 0);
+  EXPECT_EQ(link.LastCommand(), 0);
+  EXPECT_FALSE(std::filesystem::exists(workDir.File("quorza.log")));
+  EXPECT_FALSE(reg.WaitForRequests(1, 100));
+}
+
+TEST_F(PtyLinkTest, PortHeldByAnotherProcessIsRefused) {
+  const std::string path = server->SlavePath();
+  int ready[2], release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Another program holding the port as this program holds it.
+    int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY);
+    char ok = (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 && ioctl(fd, TIOCEXCL) == 0) ? 1 : 0;
+    (void)!::write(ready[1], &ok, 1);
+    char go;
+    (void)!::read(release[0], &go, 1);
+    _exit(0);
+  }
+  char held = 0;
+  ASSERT_EQ(::read(ready[0], &held, 1), 1);
+  ASSERT_EQ(held, 1);
+
+  link.SetLogFile("quorza.log");
+  EXPECT_EQ(link.OpenPort(path, 115200), -1);
+  EXPECT_FALSE(std::filesystem::exists(workDir.File("quorza.log")));
+
+  char go = 1;
+  ASSERT_EQ(::write(release[1], &go, 1), 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+  EXPECT_GE(link.OpenPort(path, 115200), 0);  // free again once the holder is gone
+}
+
+TEST_F(PtyLinkTest, PortNamesOtherThanTerminalsUnderDevAreRefused) {
+  struct Case {
+    std::string name;
+  };
+  const std::vector<Case> cases = {{""}, {"/etc/passwd"}, {"../etc/passwd"}, {"null"}, {"/dev/null"},
+                                   {"/dev/../etc/passwd"}, {"ttyDoesNotExist9"}, {workDir.File("")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(link.OpenPort(c.name, 9600), -1);
+  }
+}
+
+TEST_F(PtyLinkTest, ClosePortTwice) {
+  link.SetLogFile("quorza.log");
+  Open();
+  EXPECT_EQ(link.ClosePort(), 1);
+  EXPECT_EQ(link.ClosePort(), 0);
+  EXPECT_EQ(link.GetWaitCount(), 0);
+  std::string log = ReadFile(workDir.File("quorza.log"));
+  size_t ends = 0;
+  for (size_t at = log.find(W("Конец Сеанса")); at != std::string::npos; at = log.find(W("Конец Сеанса"), at + 1)) ++ends;
+  EXPECT_EQ(ends, 2u);
+  EXPECT_EQ(log.find(W("Начало сеанса")), 1u);
+}
+
+TEST_F(PtyLinkTest, ReopeningResetsTheWaitCount) {
+  Open();
+  reg.AddFault(MakeFault(sim::Fault::Silence, 2));
+  link.SetRetryCount(2);
+  ASSERT_NE(link.SendCommand(0x21, "000000;"), nullptr);
+  EXPECT_EQ(link.GetWaitCount(), 2);
+  EXPECT_EQ(link.ClosePort(), 1);
+  EXPECT_EQ(link.GetWaitCount(), 0);
+  Open();
+  EXPECT_EQ(link.GetWaitCount(), 0);
+}
+
+struct UsageCase {
+  const char* name;
+  int kind;
+  bool connected;
+};
+
+class FatalUsage : public PtyLinkTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(FatalUsage, ShowsTheMessageEndsTheProgramAndSendsNothing) {
+  Open();
+  host.kind = GetParam().kind;
+  host.connected = GetParam().connected;
+  EXPECT_EQ(link.SendCommand(0x21, "000000;"), nullptr);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0], QString::fromUtf8("Ошибка выбора устройства подключения!"));
+  EXPECT_EQ(host.terminations, 1);
+  EXPECT_TRUE(link.LinkAbort());
+  EXPECT_FALSE(link.LinkReady());
+  EXPECT_TRUE(link.Record().Has(StatusTimeout));
+  EXPECT_FALSE(reg.WaitForRequests(1, 50));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, FatalUsage,
+                         ::testing::Values(UsageCase{"KindFour", 4, true}, UsageCase{"KindZero", 0, true},
+                                           UsageCase{"SerialNotConnected", 1, false}),
+                         [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PtyLinkTest, DataTextLongerThanAFrameCarriesIsRefusedBeforeSending) {
+  Open();
+  const std::string longest = "000000;" + std::string(211, 'A') + ";";  // 219 bytes
+  ASSERT_EQ(longest.size(), 219u);
+  ASSERT_NE(link.SendCommand(0x61, longest), nullptr);
+  EXPECT_EQ(link.LastRefusal(), link::Refusal::None);
+  ASSERT_EQ(reg.RequestCount(), 1u);
+  EXPECT_EQ(Requests()[0].frame.size(), 229u);
+
+  const uint8_t seq = link.SeqCounter();
+  EXPECT_EQ(link.SendCommand(0x61, longest + "B"), nullptr);
+  EXPECT_EQ(link.LastRefusal(), link::Refusal::DataTooLong);
+  EXPECT_FALSE(link::RefusalText(link::Refusal::DataTooLong).empty());
+  EXPECT_EQ(link.SeqCounter(), seq);
+  EXPECT_FALSE(reg.WaitForRequests(2, 50));
+}
+
+// A transport that ends every attempt before the reading loop.
+class EndingTransport : public link::Transport {
+ public:
+  explicit EndingTransport(link::TransferOutcome outcome) : outcome_(outcome) {}
+  link::TransferOutcome Transfer(std::string_view) override {
+    ++transfers;
+    return outcome_;
+  }
+  bool FetchByte(uint8_t*) override { return false; }
+  int transfers = 0;
+
+ private:
+  link::TransferOutcome outcome_;
+};
+
+struct EndingCase {
+  const char* name;
+  int kind;
+  link::TransferOutcome outcome;
+  int exchangeResult;
+};
+
+class AttemptWithoutReply : public PtyLinkTest, public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(AttemptWithoutReply, NeverReadsAsThePreviousGoodReply) {
+  const EndingCase& c = GetParam();
+  Open();
+  ASSERT_NE(link.SendCommand(0x21, "000000;"), nullptr);
+  ASSERT_FALSE(link.Record().Has(StatusTimeout));
+
+  EndingTransport transport(c.outcome);
+  link.SetUsbTransport(&transport);
+  link.SetRelayTransport(&transport);
+  host.kind = c.kind;
+  link.SetReady(true);
+  EXPECT_EQ(link.Exchange(0x28, "000000;"), c.exchangeResult);
+  EXPECT_TRUE(link.Record().Has(StatusTimeout));
+  EXPECT_EQ(link.Record().Command, 0x28);
+  EXPECT_FALSE(link.LinkReady());
+
+  link::TReply* reply = link.SendCommand(0x28, "000000;");
+  ASSERT_NE(reply, nullptr);
+  EXPECT_TRUE(reply->Has(StatusTimeout));
+  EXPECT_EQ(transport.transfers, 2);  // the old complete bytes stop the resends
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, AttemptWithoutReply,
+    ::testing::Values(EndingCase{"UsbFailed", 2, link::TransferOutcome::Failed, -1},
+                      EndingCase{"RelayReopened", 3, link::TransferOutcome::Reopened, 0}),
+    [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PtyLinkTest, ProgramWideFunctionsActOnTheCurrentLink) {
+  link::ScopedLink current(&link);
+  ASSERT_GE(link::OpenPort(server->SlavePath(), 115200), 0);
+  EXPECT_EQ(link::SetRetryCount(0), 0);
+  EXPECT_NE(link::SendCommand(0x21, "000000;"), nullptr);
+  EXPECT_EQ(reg.RequestCount(), 1u);
+  EXPECT_EQ(link.RetryCount(), 0);
+  EXPECT_EQ(&link::TheLink(), &link);
+  EXPECT_EQ(link::ClosePort(), 1);
+}
+
+}  // namespace
+}  // namespace exchange_test

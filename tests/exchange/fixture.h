@@ -1,0 +1,92 @@
+// A link over a pseudo-terminal to the register simulator, with a fake main window.
+#pragma once
+
+#include "link/link.h"  // first: it keeps POSIX's link() out of the namespace's way
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "link/protocol_log.h"
+#include "link/reply.h"
+#include "link/serial_transport.h"
+#include "platform/clock.h"
+#include "platform/cp1251.h"
+#include "sim/simulator.h"
+
+namespace exchange_test {
+
+// The main window as the link sees it: settings the test sets, messages it records.
+class FakeHost : public link::LinkHost {
+ public:
+  int kind = 1;
+  bool connected = true;
+  bool noComments = false;
+  bool usbVcp = false;
+  QString usbCaption = QString::fromUtf8("Подключить");
+  link::LampColor lamp = link::LampColor::Red;
+  std::string password = "000000";
+  std::vector<QString> messages;
+  int terminations = 0;
+
+  int ConnKind() const override { return kind; }
+  bool IsConnected() const override { return connected; }
+  bool NoLogComments() const override { return noComments; }
+  bool OnUsbVcp() const override { return usbVcp; }
+  QTcpSocket* RelaySocket() override { return nullptr; }
+  QString RelayHostText() const override { return {}; }
+  QString RelayIdDevText() const override { return {}; }
+  QString UsbButtonCaption() const override { return usbCaption; }
+  link::LampColor UsbLampColor() const override { return lamp; }
+  std::string DefaultAccessPassword() const override { return password; }
+  void ShowMessage(const QString& text) override { messages.push_back(text); }
+  void Terminate() override { ++terminations; }
+};
+
+// Runs the test in a temporary working directory (the protocol log lands there).
+class TempWorkDir {
+ public:
+  TempWorkDir() : old_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.path().toStdString()); }
+  ~TempWorkDir() { std::filesystem::current_path(old_); }
+  std::string File(const std::string& name) const { return dir_.path().toStdString() + "/" + name; }
+
+ private:
+  QTemporaryDir dir_;
+  std::filesystem::path old_;
+};
+
+std::string ReadFile(const std::string& path);
+
+class PtyLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server = std::make_unique<sim::PtyServer>(reg);
+    ASSERT_TRUE(server->ok());
+  }
+  void TearDown() override {
+    link.ClosePort();
+    server->Stop();
+  }
+  // Opens the simulator's port on the test's link.
+  void Open() { ASSERT_GE(link.OpenPort(server->SlavePath(), 115200), 0); }
+  std::vector<sim::Request> Requests() const { return reg.Requests(); }
+
+  // Reads of 5 ms, so that 50 empty reads are a quarter of a second.
+  platform::ScaledClock clock{20};
+  platform::ScopedClock scopedClock{&clock};
+  TempWorkDir workDir;
+  sim::Register reg;
+  std::unique_ptr<sim::PtyServer> server;
+  FakeHost host;
+  link::Link link{&host};
+};
+
+// Windows-1251 bytes of a UTF-8 literal.
+inline std::string W(const char* utf8) { return platform::Utf8ToCp1251(utf8); }
+
+}  // namespace exchange_test
