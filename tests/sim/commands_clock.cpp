@@ -22,7 +22,7 @@ std::optional<std::array<int, 3>> Pairs(std::string_view text, size_t n) {
 }
 
 QDateTime RegisterNow(const RegisterState& state) {
-  return QDateTime::currentDateTime().addSecs(state.clockOffsetSec);
+  return QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() + state.clockOffsetSec);
 }
 
 Reply SetDateTime(Register& reg, const Request& request) {
@@ -34,7 +34,7 @@ Reply SetDateTime(Register& reg, const Request& request) {
   if (!time || (*time)[0] > 23 || (*time)[1] > 59) return MakeReply(reg, {}, FieldFormatCode(3));
   QDateTime target(day, QTime((*time)[0], (*time)[1]));
   RegisterState& state = reg.State();
-  state.clockOffsetSec = QDateTime::currentDateTime().secsTo(target);
+  state.clockOffsetSec = target.toSecsSinceEpoch() - QDateTime::currentSecsSinceEpoch();
   state.status[0] &= static_cast<uint8_t>(~0x04);  // the date and time are now set
   return MakeReply(reg);
 }

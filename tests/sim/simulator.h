@@ -55,7 +55,7 @@ struct Fault {
   int cutAt = 10;           // CutShort: bytes of the reply sent
   int pieces = 2;           // Pieces: reply split into this many parts
   int pieceDelayMs = 20;    // Pieces/SynBefore: delay before each later part
-  std::string raw;          // Raw: exactly these bytes instead of a reply
+  std::string raw{};        // Raw: exactly these bytes instead of a reply
 };
 
 // Exact reply frame (LEN, SEQ, CMD, code, ';', data, EOT, S0..S5, ENQ, BCC, ETX).
