@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -88,20 +87,23 @@ void ProcessMessages() {
 }
 
 void Pause(int ms) {
-  const int wait = platform::CurrentClock().TimeoutMs(ms);
+  platform::Clock& clock = platform::CurrentClock();
+  const int wait = std::max(clock.TimeoutMs(ms), 0);
   if (!QCoreApplication::instance()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::max(wait, 0)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(wait));
     return;
   }
   ProcessMessages();
-  if (wait <= 0) return;
-  QEventLoop loop;
-  QTimer timer;
-  timer.setSingleShot(true);
-  timer.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-  timer.start(wait);
-  loop.exec();
+  const int64_t deadline = clock.NowMs() + wait;
+  for (int64_t left = wait; left > 0; left = deadline - clock.NowMs()) {
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(static_cast<int>(left));
+    loop.exec();
+  }
 }
 
 }  // namespace ui
