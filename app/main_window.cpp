@@ -1,0 +1,113 @@
+#include "app/main_window.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTcpSocket>
+
+#include "app/access_password.h"
+#include "app/application.h"
+#include "app/usb_probe.h"
+#include "app/version.h"
+#include "link/link.h"
+#include "platform/cp1251.h"
+#include "ui/lamp.h"
+#include "ui/presenter.h"
+
+TForm1* Form1 = nullptr;
+
+namespace app {
+
+QString UsbVcpName;
+
+}  // namespace app
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ClientSocket1(new QTcpSocket(this)) {
+  setupUi(this);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setWindowTitle(app::ProgramCaption());
+  ModelName.clear();
+  GroupBox2->hide();
+  Button5->hide();
+  Button9->hide();
+  Label6->hide();
+  Edit6->hide();
+  Edit6->setText(app::DefaultAccessPassword());
+  setFixedSize(sizeHint().expandedTo(QSize(532, 451)));
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+  ConnectHandlers();
+  link::TheLink().SetHost(this);
+}
+
+TForm1::~TForm1() {
+  if (link::TheLink().Host() == this) link::TheLink().SetHost(nullptr);
+}
+
+void TForm1::ConnectHandlers() {
+  connect(ComboBox1, &app::DropDownComboBox::dropDown, this, &TForm1::ComboBox1DropDown);
+  connect(ComboBox3, &app::DropDownComboBox::dropDown, this, &TForm1::ComboBox3DropDown);
+  connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+}
+
+void TForm1::FormCreate() {
+  UsbLibHandle = app::ProbeUsbLibrary();
+  if (UsbLibHandle) {
+    SetControls();
+    app::SetExceptionHandler([this](const QString& message) { AppException(message); });
+  } else {
+    Label5->setText(QStringLiteral("Библиотека USB ") + QString::fromLatin1(app::kUsbLibraryName) +
+                    QStringLiteral(" не установлена!"));
+  }
+}
+
+void TForm1::AppException(const QString& message) {
+  ui::ShowMessage(message);
+  app::Terminate();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (event->spontaneous() || activationQueued_) return;
+  activationQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        activationQueued_ = false;
+        if (isVisible()) FormActivate();
+      },
+      Qt::QueuedConnection);
+}
+
+QString TForm1::StatusText() const { return StatusBar1->currentMessage(); }
+
+void TForm1::SetStatusText(const QString& text) {
+  if (text.isEmpty()) {
+    StatusBar1->clearMessage();
+  } else {
+    StatusBar1->showMessage(text);
+  }
+}
+
+QString TForm1::RelayHostText() const { return Edit1->text(); }
+
+QString TForm1::RelayIdDevText() const { return Edit2->text(); }
+
+QString TForm1::UsbButtonCaption() const { return Button7->text(); }
+
+link::LampColor TForm1::UsbLampColor() const {
+  const QColor color = Shape3->brushColor();
+  if (color == ui::clLime) return link::LampColor::Lime;
+  if (color == ui::clGreen) return link::LampColor::Green;
+  if (color == ui::clYellow) return link::LampColor::Yellow;
+  return link::LampColor::Red;
+}
+
+std::string TForm1::DefaultAccessPassword() const { return platform::ToCp1251(app::DefaultAccessPassword()); }
+
+void TForm1::ShowMessage(const QString& text) { ui::ShowMessage(text); }
+
+void TForm1::Terminate() { app::Terminate(); }
+
+#include "moc_main_window.cpp"

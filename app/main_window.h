@@ -1,0 +1,116 @@
+// The main window: the connection panel, the status bar and the program-wide fields
+// other windows read. It also gives the link its connection settings.
+#pragma once
+
+#include "link/link.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include "link/link_host.h"
+#include "ui_main_window.h"
+
+class QTcpSocket;
+class QComboBox;
+
+namespace app {
+
+// The port name of the register's USB virtual COM port as the last scan or restart
+// found it; empty when none.
+extern QString UsbVcpName;
+
+// Device class and friendly-name texts of the virtual COM scan and of the restart.
+inline constexpr const char* kScanClass = "tty";
+inline constexpr const char* kScanText = "STMicroelectronics Virtual COM Port";
+inline constexpr const char* kRestartClass = "tty";
+inline constexpr const char* kRestartText = "STMicroelectronics Virtual COM Port (ttyACM0)";
+
+// Replaces a combo's items with the system's serial ports and selects the first.
+void FillPortList(QComboBox* combo);
+
+}  // namespace app
+
+class TForm1 : public QMainWindow, public Ui::TForm1, public link::LinkHost {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // Creation: the USB library probe, then the panel and the exception handler.
+  void FormCreate();
+  // Shows an exception that escaped a handler and ends the program.
+  void AppException(const QString& message);
+  // Prepares the program for work each time the window is activated.
+  void FormActivate();
+  // Derives the connection panel from IsConnected and ConnKind.
+  void SetControls();
+
+  // One device index of a class: 0 found (port set), -1 not the register's, -2 none.
+  int GetUSBPort(int n, const QString& className, const QString& text, QString& port);
+  // As GetUSBPort; a matching device is restarted after the serial port is closed.
+  int RestoreUSBPort(int n, const QString& className, const QString& text, QString& port);
+  void Button5Click();
+  void ComboBox1DropDown();
+  void ComboBox3DropDown();
+
+  // The status bar's one text.
+  QString StatusText() const;
+  void SetStatusText(const QString& text);
+
+  // Connection settings the link reads (link::LinkHost) and their setters.
+  int ConnKind() const override { return connKind_; }
+  bool IsConnected() const override { return isConnected_; }
+  bool NoLogComments() const override { return noLogComments_; }
+  bool OnUsbVcp() const override { return onUsbVcp_; }
+  void SetConnKind(int kind) { connKind_ = kind; }
+  void SetIsConnected(bool connected) { isConnected_ = connected; }
+  void SetOnUsbVcp(bool on) { onUsbVcp_ = on; }
+
+  QTcpSocket* RelaySocket() override { return ClientSocket1; }
+  QString RelayHostText() const override;
+  QString RelayIdDevText() const override;
+  QString UsbButtonCaption() const override;
+  link::LampColor UsbLampColor() const override;
+  std::string DefaultAccessPassword() const override;
+  void ShowMessage(const QString& text) override;
+  void Terminate() override;
+
+  // The relay client socket.
+  QTcpSocket* const ClientSocket1;
+
+  // Fields other windows read.
+  QString ModelName;
+  int TaxGroupCount = 0;
+  QString CmdDescription;
+
+  // Connect sends no local-access frame (Communication NoLocal is "1").
+  bool SkipLocalMode = false;
+  // The USB library was found at creation.
+  bool UsbLibHandle = false;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void ConnectHandlers();
+  void ActivateOnShow();
+  void ReadConnectionKeys(const QString& ini);
+  void RefillPortLists();
+  void ScanForVcom();
+  void PreselectPortAndSpeed(const QString& ini);
+  void ReadSessionKeys(const QString& ini);
+  void SetControlsConnected();
+  void SetControlsDisconnected();
+  void DisconnectSerialAfterRestart();
+  void ReportRestart(bool disable, bool opened, bool written);
+
+  int connKind_ = 0;
+  bool isConnected_ = false;
+  bool noLogComments_ = false;
+  bool onUsbVcp_ = false;
+  bool activating_ = false;
+  bool activationQueued_ = false;
+};
+
+extern TForm1* Form1;

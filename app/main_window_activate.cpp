@@ -1,0 +1,107 @@
+// The main window's activation: configuration file, panel settings, port lists and the
+// scan for the register's virtual COM port.
+// First, before any system header: the link namespace meets POSIX link().
+#include "app/main_window.h"
+
+#include <QDir>
+
+#include "app/access_password.h"
+#include "app/config_keys.h"
+#include "app/session_state.h"
+#include "platform/clock.h"
+#include "platform/format.h"
+#include "ui/presenter.h"
+
+namespace {
+
+constexpr int kActivationWaitMs = 1000;
+constexpr int kScanStepMs = 100;
+constexpr int kDefaultSpeedIndex = 6;        // "9600"
+constexpr int kDefaultBankSpeedIndex = 10;   // "115200"
+
+}  // namespace
+
+void TForm1::FormActivate() {
+  if (activating_) return;
+  activating_ = true;
+  // A link that is open stays as it is: its flag, its buttons and its port lists.
+  const bool linkOpen = isConnected_;
+  platform::ForceCNumericLocale();
+  platform::CurrentClock().Sleep(kActivationWaitMs);
+  if (Form2->WorkDir.isEmpty()) Form2->WorkDir = QDir::currentPath();
+  Form2->IniPath = Form2->WorkDir + QLatin1Char('/') + QString::fromUtf8(app::kConfigFileName);
+  const QString ini = Form2->IniPath;
+  app::EnsureConfigFile(ini);
+  app::SealAccessPassword(ini);
+  ReadConnectionKeys(ini);
+  if (!linkOpen) RefillPortLists();
+  ScanForVcom();
+  if (!linkOpen) ComboBox3->setCurrentIndex(0);
+  ReadSessionKeys(ini);
+  if (!linkOpen) {
+    PreselectPortAndSpeed(ini);
+    Button1->setEnabled(true);
+    Button3->setEnabled(true);
+    Button7->setEnabled(true);
+    Button23->setEnabled(true);
+    ComboBox4->setCurrentIndex(kDefaultBankSpeedIndex);
+  } else {
+    Button1->setEnabled(true);
+  }
+  activating_ = false;
+}
+
+void TForm1::ReadConnectionKeys(const QString& ini) {
+  GroupBox2->setVisible(!app::ReadKey(ini, app::cfg::Terminal).isEmpty());
+  Edit1->setText(app::ReadKey(ini, app::cfg::Address));
+  const QString idDev = app::ReadKey(ini, app::cfg::IdDev).toUpper();
+  if (app::ReadIntText(ini, app::cfg::UseIdDef) == 1) Edit2->setText(idDev);
+}
+
+void TForm1::RefillPortLists() {
+  for (QComboBox* combo : {static_cast<QComboBox*>(ComboBox1), static_cast<QComboBox*>(ComboBox3)}) {
+    combo->clear();
+    combo->setEditText(QString());
+    app::FillPortList(combo);
+  }
+}
+
+void TForm1::ScanForVcom() {
+  SetStatusText(QString());
+  app::UsbVcpName.clear();
+  for (int n = 0;; ++n) {
+    SetStatusText(QStringLiteral("Тестирование USB устройств: Шаг ") + QString::number(n + 1));
+    ui::Pause(kScanStepMs);
+    repaint();
+    ui::ProcessMessages();
+    QString port;
+    const int result = GetUSBPort(n, QString::fromLatin1(app::kScanClass),
+                                  QString::fromLatin1(app::kScanText), port);
+    if (result == 0) {
+      app::UsbVcpName = port;
+      break;
+    }
+    if (result != -1) {
+      app::UsbVcpName.clear();
+      break;
+    }
+  }
+  SetStatusText(QString());
+}
+
+void TForm1::ReadSessionKeys(const QString& ini) {
+  Form2->UseSmallStatusForm = app::ReadKey(ini, app::cfg::SmallForm) != 0;
+  Button9->setVisible(app::ReadKey(ini, app::cfg::UsbVol) == QLatin1String("Yes"));
+  SkipLocalMode = app::ReadKey(ini, app::cfg::NoLocal) == QLatin1String("1");
+  noLogComments_ = app::ReadKey(ini, app::cfg::Comments) == QLatin1String("No");
+}
+
+void TForm1::PreselectPortAndSpeed(const QString& ini) {
+  const QString port = app::ReadKey(ini, app::cfg::Port);
+  const QString speed = app::ReadKey(ini, app::cfg::Speed);
+  int portIndex = port.isEmpty() ? -1 : ComboBox1->findText(port, Qt::MatchFixedString);
+  ComboBox1->setCurrentIndex(portIndex < 0 ? 0 : portIndex);
+  const int speedIndex =
+      speed.isEmpty() ? -1 : ComboBox2->findText(speed, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  ComboBox2->setCurrentIndex(speedIndex < 0 ? kDefaultSpeedIndex : speedIndex);
+}
