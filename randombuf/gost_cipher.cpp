@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include <string.h>
+
 namespace tolvex {
 
 const std::uint8_t kTestParamSet[128] = {
@@ -18,9 +20,7 @@ const std::uint8_t kTestParamSet[128] = {
 
 void SecureZero(void* p, std::size_t n)
 {
-    volatile std::uint8_t* v = static_cast<volatile std::uint8_t*>(p);
-    while (n--)
-        *v++ = 0;
+    explicit_bzero(p, n);
 }
 
 void GostCipher::BuildTables(const std::uint8_t sbox[128])
@@ -64,6 +64,33 @@ void GostCipher::Encrypt(const std::uint8_t in[8], std::uint8_t out[8]) const
     // last N1 and N2; the output is N2 then N1.
     StoreLe32(out, n2);
     StoreLe32(out + 4, n1);
+}
+
+void GostCipher::EncryptFour(const std::uint8_t keys[4][32], const std::uint8_t in[32],
+                             std::uint8_t out[32]) const
+{
+    std::uint32_t k[4][8];
+    std::uint32_t n1[4], n2[4];
+    for (int j = 0; j < 4; ++j) {
+        for (int w = 0; w < 8; ++w)
+            k[j][w] = LoadLe32(keys[j] + 4 * w);
+        n1[j] = LoadLe32(in + 8 * j);
+        n2[j] = LoadLe32(in + 8 * j + 4);
+    }
+    // Round r takes key word r mod 8 for r < 24, then word 31 - r.
+    for (int r = 0; r < 32; r += 2) {
+        const int w0 = r < 24 ? r % 8 : 31 - r;
+        const int w1 = r < 24 ? (r + 1) % 8 : 30 - r;
+        for (int j = 0; j < 4; ++j)
+            n2[j] ^= Round(n1[j], k[j][w0]);
+        for (int j = 0; j < 4; ++j)
+            n1[j] ^= Round(n2[j], k[j][w1]);
+    }
+    for (int j = 0; j < 4; ++j) {
+        StoreLe32(out + 8 * j, n2[j]);
+        StoreLe32(out + 8 * j + 4, n1[j]);
+    }
+    SecureZero(k, sizeof k);
 }
 
 void GostCipher::Wipe()

@@ -21,6 +21,9 @@ public:
     void LoadKey(const std::uint8_t key[32]);
     // 32 rounds; N1 = bytes 0..3, N2 = bytes 4..7; final swap undone.
     void Encrypt(const std::uint8_t in[8], std::uint8_t out[8]) const;
+    // Four independent encryptions at once, block j of in under keys[j] into block j
+    // of out; the same as LoadKey(keys[j]) and Encrypt for each j, interleaved for speed.
+    void EncryptFour(const std::uint8_t keys[4][32], const std::uint8_t in[32], std::uint8_t out[32]) const;
     void Wipe();
 
 private:

@@ -98,20 +98,13 @@ void TGostHash::Step(const std::uint8_t m[32], std::uint8_t h[32])
         TransformP(w, k_[j]);
     }
     std::uint8_t s[32];
-    for (int j = 0; j < 4; ++j) {
-        cipher_.LoadKey(k_[j]);
-        cipher_.Encrypt(h + 8 * j, s + 8 * j);
-    }
+    cipher_.EncryptFour(k_, h, s);
     Psi(s, 12);
     Xor32(s, m);
     Psi(s, 1);
     Xor32(s, h);
     Psi(s, 61);
     std::memcpy(h, s, 32);
-    SecureZero(u, 32);
-    SecureZero(v, 32);
-    SecureZero(w, 32);
-    SecureZero(s, 32);
 }
 
 void TGostHash::Compress(const std::uint8_t block[32])

@@ -44,6 +44,25 @@ TEST(GostCipher, MatchesIndependentImplementation)
     }
 }
 
+TEST(GostCipher, FourAtOnceMatchesOneByOne)
+{
+    std::mt19937 rng(1994);
+    GostCipher cipher;
+    cipher.BuildTables(kTestParamSet);
+    for (int i = 0; i < 50; ++i) {
+        std::uint8_t keys[4][32];
+        for (auto& key : keys)
+            for (auto& b : key)
+                b = std::uint8_t(rng());
+        const auto in = RandomBytes(rng, 32);
+        std::uint8_t out[32];
+        cipher.EncryptFour(keys, in.data(), out);
+        for (int j = 0; j < 4; ++j)
+            ASSERT_EQ(Hex(out + 8 * j, 8), Hex(ReferenceEncrypt(keys[j], in.data() + 8 * j)))
+                << "part " << j;
+    }
+}
+
 TEST(GostCipher, WipeClearsKeyAndTables)
 {
     const auto key = FromHex("00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff");
