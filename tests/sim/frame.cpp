@@ -39,14 +39,16 @@ std::string BuildRequest(uint8_t seqByte, uint8_t cmd, std::string_view data) {
 }
 
 std::string BuildReply(uint8_t seq, uint8_t cmd, const Reply& reply) {
+  // LEN is one byte: a reply carries at most FFh - 30h data bytes, the rest is dropped.
+  const std::string_view data = std::string_view(reply.data).substr(0, kMaxReplyData);
   std::string frame;
   frame += static_cast<char>(SOH);
-  frame += static_cast<char>(static_cast<uint8_t>(reply.data.size() + 0x30));
+  frame += static_cast<char>(static_cast<uint8_t>(data.size() + 0x30));
   frame += static_cast<char>(seq);
   frame += static_cast<char>(cmd);
   frame += reply.code;
   frame += ';';
-  frame += reply.data;
+  frame += data;
   frame += static_cast<char>(EOT);
   for (uint8_t s : reply.status) frame += static_cast<char>(s);
   frame += static_cast<char>(ENQ);

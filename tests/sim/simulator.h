@@ -25,6 +25,8 @@ namespace sim {
 
 inline constexpr uint8_t SOH = 0x01, ETX = 0x03, EOT = 0x04, ENQ = 0x05, NAK = 0x15, SYN = 0x16;
 
+// Most data bytes a reply frame can carry (LEN = m + 30h fits one byte).
+inline constexpr size_t kMaxReplyData = 0xFF - 0x30;
 // Result code of a command code the register does not know (item 00, group 02).
 inline constexpr const char* kUnknownCommandCode = "0002";
 

@@ -40,6 +40,19 @@ TEST(SimFrame, ReplyWithoutDataHasEotRightAfterTheCode) {
   EXPECT_TRUE(parsed->checksumOk());
 }
 
+TEST(SimFrame, ReplyDataBeyondTheLengthByteIsDropped) {
+  struct Case { size_t size; size_t sent; };
+  const Case cases[] = {{207, 207}, {208, 207}, {400, 207}};
+  for (const Case& c : cases) {
+    sim::Reply reply;
+    reply.data = std::string(c.size, 'x');
+    auto parsed = simtest::ParseReplyFrame(sim::BuildReply(0x21, 0x80, reply));
+    ASSERT_TRUE(parsed) << c.size;
+    EXPECT_EQ(parsed->data.size(), c.sent);
+    EXPECT_TRUE(parsed->checksumOk());
+  }
+}
+
 TEST(SimFrame, ChecksumCharacters) {
   struct Case { uint16_t sum; const char* chars; };
   const Case cases[] = {
