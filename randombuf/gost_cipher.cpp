@@ -25,6 +25,21 @@ void SecureZero(void* p, std::size_t n)
 
 void GostCipher::BuildTables(const std::uint8_t sbox[128])
 {
+    if (sbox == kTestParamSet) {
+        // Built once per process; every hash object starts from a copy.
+        static const GostCipher builtin = [] {
+            GostCipher c;
+            c.Expand(kTestParamSet);
+            return c;
+        }();
+        std::memcpy(t_, builtin.t_, sizeof t_);
+        return;
+    }
+    Expand(sbox);
+}
+
+void GostCipher::Expand(const std::uint8_t sbox[128])
+{
     // Tj[x] = K(2j+2)[x >> 4] * 16 + K(2j+1)[x & 15]; rows counted from K1 = row 0.
     for (int j = 0; j < 4; ++j) {
         const std::uint8_t* low = sbox + 16 * (2 * j);

@@ -27,6 +27,7 @@ public:
     void Wipe();
 
 private:
+    void Expand(const std::uint8_t sbox[128]);
     std::uint32_t Round(std::uint32_t n, std::uint32_t k) const;
 
     std::uint8_t t_[4][256] = {};
