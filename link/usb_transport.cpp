@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "link/link.h"
 #include "link/usb_library.h"
 #include "platform/clock.h"
 
@@ -181,5 +182,16 @@ bool UsbTransport::FetchByte(uint8_t* byte) {
 void UsbTransport::ResetRead() { rxIndex_ = 0; }
 
 void UsbTransport::OnFrameEnd() { rxIndex_ = 0; }
+
+UsbTransport& TheUsbTransport() {
+  static UsbTransport usb([] { SetReady(true); });
+  return usb;
+}
+
+int ConnectUsb() {
+  UsbTransport& usb = TheUsbTransport();
+  TheLink().SetUsbTransport(&usb);
+  return usb.ConnectUsb();
+}
 
 }  // namespace link

@@ -98,4 +98,10 @@ class UsbTransport : public Transport {
   int64_t dropped_ = 0;
 };
 
+// The program's USB transport: its ConnectUsb sets LinkReady of the current link.
+UsbTransport& TheUsbTransport();
+// Makes the program's USB transport the current link's transport of connection kind 2
+// and connects it: 1 with the register claimed, else 0.
+int ConnectUsb();
+
 }  // namespace link
