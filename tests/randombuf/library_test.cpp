@@ -44,15 +44,24 @@ std::string Call(GetRandomBufferFn fn)
     return Hex(buf, sizeof buf);
 }
 
-// Started as a separate process: load the library, print one buffer, exit.
+// Started as a separate process with the start second in kChildMode: wait for that
+// second, load the library, print one buffer and the second it finished in, exit.
 const bool kChild = [] {
-    if (!std::getenv(kChildMode))
+    const char* start = std::getenv(kChildMode);
+    if (!start)
         return false;
+    const std::time_t when = std::time_t(std::atoll(start));
+    timespec now{};
+    while (clock_gettime(CLOCK_REALTIME, &now) == 0 && now.tv_sec < when) {
+        timespec rest{0, 1000000000L - now.tv_nsec};
+        nanosleep(&rest, nullptr);
+    }
     void* handle = nullptr;
     GetRandomBufferFn fn = LoadExport(&handle);
     if (!fn)
         _exit(2);
-    std::printf("%s\n", Call(fn).c_str());
+    const std::string buffer = Call(fn);
+    std::printf("%s %lld\n", buffer.c_str(), static_cast<long long>(std::time(nullptr)));
     std::fflush(stdout);
     _exit(0);
 }();
@@ -70,8 +79,8 @@ std::string RunOutput(const std::string& command)
     return out;
 }
 
-// Starts this test program in child mode and returns what it printed.
-pid_t SpawnChild(int* readFd)
+// Starts this test program in child mode for the given second.
+pid_t SpawnChild(std::time_t start, int* readFd)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -83,7 +92,7 @@ pid_t SpawnChild(int* readFd)
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         env.emplace_back(*e);
-    env.push_back(std::string(kChildMode) + "=1");
+    env.push_back(std::string(kChildMode) + "=" + std::to_string(start));
     std::vector<char*> envp;
     for (auto& e : env)
         envp.push_back(e.data());
@@ -138,24 +147,26 @@ TEST(TolvexLibrary, ExportsExactlyGetRandomBuffer)
 
 TEST(TolvexLibrary, ProcessesStartedInTheSameSecondDiffer)
 {
-    // Both children must start within one second, so the clock alone cannot tell them apart.
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        const std::time_t before = std::time(nullptr);
+    // Both children wait for the same next second and load the library in it, so the
+    // clock alone cannot tell them apart.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::time_t start = std::time(nullptr) + 1;
         int fdA = -1, fdB = -1;
-        const pid_t a = SpawnChild(&fdA);
-        const pid_t b = SpawnChild(&fdB);
+        const pid_t a = SpawnChild(start, &fdA);
+        const pid_t b = SpawnChild(start, &fdB);
         ASSERT_GT(a, 0);
         ASSERT_GT(b, 0);
         const std::string outA = Collect(a, fdA);
         const std::string outB = Collect(b, fdB);
-        ASSERT_EQ(outA.size(), 257u) << outA;
-        ASSERT_EQ(outB.size(), 257u) << outB;
-        if (std::time(nullptr) != before)
+        ASSERT_GT(outA.size(), 257u) << outA;
+        ASSERT_GT(outB.size(), 257u) << outB;
+        const std::string second = " " + std::to_string(start) + "\n";
+        if (outA.substr(256) != second || outB.substr(256) != second)
             continue;
-        EXPECT_NE(outA, outB);
+        EXPECT_NE(outA.substr(0, 256), outB.substr(0, 256));
         return;
     }
-    FAIL() << "could not start two processes within one second";
+    FAIL() << "could not load the library in two processes within one second";
 }
 
 TEST(TolvexLibrary, ParentAndForkedChildDiffer)
