@@ -132,7 +132,7 @@ struct ReplyReader {
   std::string_view Data() const { return {ReplyData.data(), ReplyDataSize}; }
 };
 
-// The USB connect button's caption while a USB connection is up.
+// The USB connect button's caption (UTF-8) while a USB connection is up.
 inline constexpr const char* kUsbDisconnectCaption = "Отключить";
 
 // Fetches at most one byte from the transport and feeds it to the machine.
