@@ -21,6 +21,20 @@ namespace relaytest {
 
 inline constexpr int kSettleMs = 5000;  // upper bound on waiting for the server thread
 
+inline sim::Fault SimFault(sim::Fault::Kind kind, const std::string& raw = {}) {
+  sim::Fault fault{};
+  fault.kind = kind;
+  fault.raw = raw;
+  return fault;
+}
+
+inline sim::RelayFault Relay(sim::RelayFault::Kind kind, size_t splitAt = 10) {
+  sim::RelayFault fault{};
+  fault.kind = kind;
+  fault.splitAt = splitAt;
+  return fault;
+}
+
 class FakeHost : public link::LinkHost {
  public:
   int ConnKind() const override { return 3; }

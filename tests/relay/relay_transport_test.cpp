@@ -14,20 +14,6 @@ std::string Frame(uint8_t seq) { return sim::BuildRequest(seq, kCmd, "0000;"); }
 
 std::string WithZero(const std::string& frame) { return frame + std::string(1, '\0'); }
 
-sim::Fault SimFault(sim::Fault::Kind kind, const std::string& raw = {}) {
-  sim::Fault fault{};
-  fault.kind = kind;
-  fault.raw = raw;
-  return fault;
-}
-
-sim::RelayFault Relay(sim::RelayFault::Kind kind, size_t splitAt = 10) {
-  sim::RelayFault fault{};
-  fault.kind = kind;
-  fault.splitAt = splitAt;
-  return fault;
-}
-
 TEST_F(RelayTest, ReplyInOnePieceIsDeliveredOnceAndTheNextFromTheStart) {
   ASSERT_TRUE(ConnectAndAnnounce());
   for (uint8_t seq : {0x21, 0x22}) {
