@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QTcpSocket>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,17 @@ class FakeHost : public link::LinkHost {
   std::vector<QString> messages;
 };
 
+// The short clock, with a hook that runs at every pause (not at I/O waits).
+class TestClock : public platform::ScaledClock {
+ public:
+  TestClock() : platform::ScaledClock(50) {}
+  void Sleep(int ms) override {
+    if (onSleep) onSleep();
+    platform::ScaledClock::Sleep(ms);
+  }
+  std::function<void()> onSleep;
+};
+
 class RelayTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite();
@@ -78,7 +90,7 @@ class RelayTest : public ::testing::Test {
   // Every byte the transport delivers until it has none.
   std::string FetchAll();
 
-  platform::ScaledClock clock_{100};
+  TestClock clock_;
   std::unique_ptr<platform::ScopedClock> scopedClock_;
   sim::Register reg_;
   sim::RelayServer server_;

@@ -57,9 +57,11 @@ TEST_F(RelayLinkTest, ReplyOrNakThenReplyEndsWithAFreshCompleteRecord) {
 }
 
 TEST_F(RelayLinkTest, SplitReplyIsResentAndItsRestIsThrownAway) {
-  // Slower waits here, so the rest lands between the first read and the resend.
-  platform::ScaledClock slower(10);
-  platform::ScopedClock scoped(&slower);
+  // The rest of the first answer lands while the link pauses before its resend.
+  clock_.onSleep = [this] {
+    server_.ReleaseHeld();
+    ASSERT_TRUE(WaitForIncoming(1));
+  };
   // Each answer carries the number of the request it answers.
   int answered = 0;
   auto numbered = [](int n) {
@@ -69,10 +71,7 @@ TEST_F(RelayLinkTest, SplitReplyIsResentAndItsRestIsThrownAway) {
   };
   reg_.On(kCmd, [&](sim::Register&, const sim::Request&) { return numbered(++answered); });
   ASSERT_TRUE(ConnectAndAnnounce());
-  sim::Fault pieces = SimFault(sim::Fault::Pieces);
-  pieces.pieces = 2;
-  pieces.pieceDelayMs = 60;
-  reg_.AddFault(pieces);
+  server_.AddFault(Relay(sim::RelayFault::SplitReply, 12));
 
   link::TReply* reply = Send();
   ASSERT_NE(reply, nullptr);
