@@ -49,6 +49,8 @@ struct FaultCase {
   uint32_t faultBits;  // link-fault bits of the returned record
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
 class FirstCommandFault : public PtyLinkTest, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(FirstCommandFault, ResendsWithTheSameSequenceByte) {
@@ -268,6 +270,8 @@ struct UsageCase {
   bool connected;
 };
 
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
 class FatalUsage : public PtyLinkTest, public ::testing::WithParamInterface<UsageCase> {};
 
 TEST_P(FatalUsage, ShowsTheMessageEndsTheProgramAndSendsNothing) {
@@ -327,6 +331,8 @@ struct EndingCase {
   link::TransferOutcome outcome;
   int exchangeResult;
 };
+
+void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
 
 class AttemptWithoutReply : public PtyLinkTest, public ::testing::WithParamInterface<EndingCase> {};
 
