@@ -43,6 +43,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ClientSocket1(new QTcpSoc
 
 TForm1::~TForm1() {
   if (link::TheLink().Host() == this) link::TheLink().SetHost(nullptr);
+  if (UsbLibHandle) app::SetExceptionHandler(nullptr);
 }
 
 void TForm1::ConnectHandlers() {

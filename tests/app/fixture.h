@@ -1,0 +1,54 @@
+// The real main window in a temporary working folder, with a short clock, a scripted
+// presenter, a fixed port list, a sysfs-like device tree and an injected USB probe.
+#pragma once
+
+// First, before any system header: the link namespace meets POSIX link().
+#include "app/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "fake_sysfs.h"
+#include "platform/clock.h"
+#include "platform/ports.h"
+#include "platform/vcom.h"
+#include "ui/scripted_presenter.h"
+
+namespace apptest {
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Creates every window with the USB library found or not.
+  void CreateWindows(bool usbFound = true);
+  // Shows the main window and lets its activation run.
+  void ShowAndActivate();
+
+  QString WorkPath(const QString& name) const;
+  QString IniFile() const { return WorkPath(QStringLiteral("qzinit.ini")); }
+  void WriteIni(const QByteArray& content) const;
+  QByteArray ReadIni() const;
+  // The device tree in use is the fake sysfs (built before the scan runs).
+  platform::SysfsDeviceTree& Tree();
+
+  QTemporaryDir work_;
+  QTemporaryDir config_;
+  QString oldCwd_;
+  QByteArray oldXdg_;
+  platform::ScaledClock clock_;
+  std::unique_ptr<platform::ScopedClock> scopedClock_;
+  std::unique_ptr<ui::ScriptedPresenter> presenter_;
+  platform::FixedPortList ports_;
+  std::unique_ptr<platform::ScopedPortList> scopedPorts_;
+  FakeSysfs sysfs_;
+  std::unique_ptr<platform::SysfsDeviceTree> tree_;
+  std::unique_ptr<platform::ScopedDeviceTree> scopedTree_;
+  bool created_ = false;
+};
+
+}  // namespace apptest
