@@ -104,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"LoneNak", MakeFault(sim::Fault::Nak, 1), 4, 2, 1, 0},
                       FaultCase{"NakEveryTime", MakeFault(sim::Fault::Nak, -1), 2, 3, 2, StatusNak},
                       FaultCase{"BadChecksum", MakeFault(sim::Fault::BadChecksum, 1), 4, 1, 0, StatusBadChecksum},
-                      // 20 SYN bytes 20 ms apart: longer than 50 empty reads, yet one attempt.
-                      FaultCase{"SynKeepsAlive", SynFault(20, 20), 4, 1, 0, 0}),
+                      // 30 SYN bytes 25 ms apart: longer than 50 empty reads, yet one attempt.
+                      FaultCase{"SynKeepsAlive", SynFault(30, 25), 4, 1, 0, 0}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PtyLinkTest, SilenceAfterAGoodReplyMakesOneAttempt) {
@@ -164,17 +164,33 @@ TEST_F(PtyLinkTest, ResendLastCommandSendsNothingWhileNotReady) {
   EXPECT_EQ(reg.RequestCount(), 0u);
 }
 
+// A pause that lasts until the register has taken the frame: a pseudo-terminal drops what
+// its other side has not read yet when the writer purges.
+class RegisterPaceClock : public platform::ScaledClock {
+ public:
+  explicit RegisterPaceClock(const sim::Register& reg) : ScaledClock(10), reg_(reg) {}
+  void Sleep(int ms) override {
+    ScaledClock::Sleep(ms);
+    reg_.WaitForRequests(1, 5000);
+  }
+
+ private:
+  const sim::Register& reg_;
+};
+
 TEST_F(PtyLinkTest, LocalAccessFrameIsWrittenAndItsReplyDiscarded) {
+  RegisterPaceClock pace(reg);
+  platform::ScopedClock paced(&pace);
   Open();
   host.password = "123456";
   EXPECT_EQ(link.SendLocalAccessFrame(), 0);
-  ASSERT_TRUE(reg.WaitForRequests(1, 2000));
+  ASSERT_EQ(reg.RequestCount(), 1u);
   sim::Request local = Requests()[0];
   EXPECT_EQ(local.cmd, 0x88);
   EXPECT_EQ(local.data, "123456;20;0;");
   EXPECT_EQ(link.SeqCounter(), 1);
   EXPECT_TRUE(link.LinkReady());
-  EXPECT_EQ(clock.pausedMs(), 200);
+  EXPECT_EQ(pace.pausedMs(), 200);
 
   // The next command reads its own reply, not the one to 88h.
   link::TReply* reply = link.SendCommand(0x21, "123456;");

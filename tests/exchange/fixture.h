@@ -76,8 +76,8 @@ class PtyLinkTest : public ::testing::Test {
   void Open() { ASSERT_GE(link.OpenPort(server->SlavePath(), 115200), 0); }
   std::vector<sim::Request> Requests() const { return reg.Requests(); }
 
-  // Reads of 5 ms, so that 50 empty reads are a quarter of a second.
-  platform::ScaledClock clock{20};
+  // Reads of 10 ms, so that 50 empty reads are half a second.
+  platform::ScaledClock clock{10};
   platform::ScopedClock scopedClock{&clock};
   TempWorkDir workDir;
   sim::Register reg;
