@@ -1,0 +1,164 @@
+// The command test window: sends any command code with a typed command line after the
+// shared password and shows the reply's result code, data and status bytes as they came.
+#include "console/command_test_window.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+
+#include "app/access_password.h"
+#include "app/config_keys.h"
+#include "app/session_state.h"
+#include "link/link.h"
+#include "link/reply.h"
+#include "platform/cp1251.h"
+#include "ui/presenter.h"
+
+TForm14* Form14 = nullptr;
+
+TForm14::TForm14(QWidget* parent) : ui::Form(parent), StatusPanel0(new QLabel) {
+  setupUi(this);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  StatusBar1->addWidget(StatusPanel0, 1);
+  slots_ = {{{Edit6, Edit1, Button1, Edit3, Edit2, Edit4, SpeedButton2},
+             {Edit12, Edit7, Button3, Edit9, Edit8, Edit10, SpeedButton5},
+             {Edit18, Edit13, Button4, Edit15, Edit14, Edit16, SpeedButton3},
+             {Edit24, Edit19, Button5, Edit21, Edit20, Edit22, SpeedButton1}}};
+  Edit5->setText(app::DefaultAccessPassword());
+  ConnectHandlers();
+}
+
+void TForm14::ConnectHandlers() {
+  connect(Button1, &QPushButton::clicked, this, &TForm14::Button1Click);
+  connect(Button3, &QPushButton::clicked, this, &TForm14::Button3Click);
+  connect(Button4, &QPushButton::clicked, this, &TForm14::Button4Click);
+  connect(Button5, &QPushButton::clicked, this, &TForm14::Button5Click);
+  for (const Slot& slot : slots_) {
+    connect(slot.query, &QToolButton::clicked, this, &TForm14::SpeedButton2Click);
+    slot.line->installEventFilter(this);
+  }
+  connect(Button6, &QPushButton::clicked, this, &TForm14::Button6Click);
+  connect(Button7, &QPushButton::clicked, this, &TForm14::Button7Click);
+  connect(Button8, &QPushButton::clicked, this, &TForm14::Button8Click);
+  connect(Button2, &QPushButton::clicked, this, &TForm14::Button2Click);
+}
+
+bool TForm14::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    bool handled = false;
+    if (watched == Edit1) handled = Edit1KeyDown(key);
+    else if (watched == Edit7) handled = Edit7KeyDown(key);
+    else if (watched == Edit13) handled = Edit13KeyDown(key);
+    else if (watched == Edit19) handled = Edit19KeyDown(key);
+    if (handled) return true;
+  }
+  return ui::Form::eventFilter(watched, event);
+}
+
+bool TForm14::KeyDownInLine(int index, int key) {
+  if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+  ExecuteSlot(index);
+  return true;
+}
+
+void TForm14::ClearReply(const Slot& slot) {
+  slot.result->clear();
+  slot.data->clear();
+  slot.status->clear();
+}
+
+void TForm14::ExecuteSlot(int index) {
+  const Slot& slot = slots_[index];
+  const console::CodeCheck code = console::ParseCommandCode(slot.code->text());
+  if (code.result == console::CodeCheck::WrongLength) {
+    ui::ShowMessage(console::WrongCodeLengthMessage());
+    return;
+  }
+  ClearReply(slot);
+  if (code.result != console::CodeCheck::Ok) {
+    ui::ShowMessage(console::InvalidCodeMessage());
+    return;
+  }
+  const console::DataText text = console::BuildDataText(code.code, platform::ToCp1251(Edit5->text()),
+                                                        platform::ToCp1251(slot.line->text()));
+  if (text.result == console::DataText::MissingLastSeparator) {
+    ui::ShowMessage(console::MissingLastSeparatorMessage());
+    return;
+  }
+  if (text.result == console::DataText::TooLong) {
+    ui::ShowMessage(console::DataTooLongMessage());
+    return;
+  }
+  link::TReply* reply = link::SendCommand(code.code, text.data);
+  Form2->LastReply = reply;
+  if (!reply) {
+    // The link aborted the exchange: there is no reply to show or to look into.
+    slot.query->setEnabled(false);
+    return;
+  }
+  ShowReply(slot);
+}
+
+void TForm14::ShowReply(const Slot& slot) {
+  const link::TReply& reply = *Form2->LastReply;
+  slot.result->setText(platform::FromCp1251(reply.ErrorCode));
+  slot.data->setText(platform::FromCp1251(reply.Data));
+  slot.status->setText(console::StatusBytesText(reply.StatusBytes));
+  slot.query->setEnabled(true);
+}
+
+void TForm14::SpeedButton2Click() {
+  // TODO status-bytes window
+}
+
+void TForm14::Button6Click() {
+  for (const Slot& slot : slots_) {
+    slot.query->setEnabled(false);
+    slot.code->clear();
+    slot.line->clear();
+    ClearReply(slot);
+  }
+  Edit6->setFocus();
+}
+
+void TForm14::Button7Click() {
+  const QString ini = app::ConfigPath();
+  for (int i = 0; i < kSlotCount; ++i) {
+    app::WriteKey(ini, app::cfg::CodeKeys[i], slots_[i].code->text());
+    app::WriteKey(ini, app::cfg::ParamsKeys[i], slots_[i].line->text());
+  }
+}
+
+void TForm14::Button8Click() { RestoreSlots(app::ConfigPath()); }
+
+void TForm14::RestoreSlots(const QString& iniPath) {
+  for (int i = 0; i < kSlotCount; ++i) {
+    slots_[i].code->setText(app::ReadKey(iniPath, app::cfg::CodeKeys[i]));
+    slots_[i].line->setText(app::ReadKey(iniPath, app::cfg::ParamsKeys[i]));
+  }
+}
+
+void TForm14::LoadFromConfig(const QString& iniPath) {
+  ApplySlotCount(app::ReadIntText(iniPath, app::cfg::NumCmd));
+  RestoreSlots(iniPath);
+}
+
+void TForm14::ApplySlotCount(int count) {
+  const std::optional<int> outer = console::HeightForSlotCount(count);
+  if (!outer) return;
+  const int frame = frameGeometry().height() - geometry().height();
+  resize(width(), *outer - frame);
+}
+
+void TForm14::Button2Click() { close(); }
+
+void TForm14::FormActivate() {
+  for (const Slot& slot : slots_) {
+    slot.query->setEnabled(false);
+    ClearReply(slot);
+  }
+  Edit1->setFocus();
+}
+
+#include "moc_command_test_window.cpp"
