@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "app/session_state.h"
+#include "console/command_test_window.h"
 #include "ui/presenter.h"
 
 namespace app {
@@ -28,12 +29,19 @@ void DestroyForm2() {
   Form2 = nullptr;
 }
 
+void CreateForm14() { Form14 = new TForm14(); }
+void DestroyForm14() {
+  delete Form14;
+  Form14 = nullptr;
+}
+
 }  // namespace
 
 const std::vector<WindowEntry>& WindowRegistry() {
   static const std::vector<WindowEntry> windows = {
       {1, &CreateForm1, &DestroyForm1},
       {2, &CreateForm2, &DestroyForm2},
+      {14, &CreateForm14, &DestroyForm14},
   };
   return windows;
 }
