@@ -193,7 +193,7 @@ int Link::SendLocalAccessFrame() {
   std::string data = (s.host ? s.host->DefaultAccessPassword() : std::string()) + ";20;0;";
   if (!FitsRequestFrame(data)) {
     s.refusal = Refusal::DataTooLong;
-    return 0;
+    return -1;
   }
   constexpr int kCode = 0x88;
   s.lastRequest = data;

@@ -71,7 +71,8 @@ class Link {
   // takes the next one. nullptr while the link is not ready.
   TReply* ResendLastCommand(int newSeq);
   // Writes the local-access frame (88h, counter 20 set to 0) on the serial port without
-  // reading a reply. 1 when the USB lamp is lime (nothing sent), else 0.
+  // reading a reply. 1 when the USB lamp is lime (nothing sent); -1 when the default
+  // password makes the data text too long for a frame (nothing sent); else 0.
   int SendLocalAccessFrame();
   bool SetReady(bool ready);
   int SetRetryCount(int count);

@@ -323,6 +323,11 @@ TEST_F(PtyLinkTest, DataTextLongerThanAFrameCarriesIsRefusedBeforeSending) {
   EXPECT_EQ(link.LastRefusal(), link::Refusal::DataTooLong);
   EXPECT_FALSE(link::RefusalText(link::Refusal::DataTooLong).empty());
   EXPECT_EQ(link.SeqCounter(), seq);
+
+  host.password = std::string(214, '1');  // with ";20;0;" one byte too many
+  EXPECT_EQ(link.SendLocalAccessFrame(), -1);
+  EXPECT_EQ(link.LastRefusal(), link::Refusal::DataTooLong);
+  EXPECT_EQ(link.SeqCounter(), seq);
   EXPECT_FALSE(reg.WaitForRequests(2, 50));
 }
 
