@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTcpSocket>
@@ -34,7 +35,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ClientSocket1(new QTcpSoc
   Label6->hide();
   Edit6->hide();
   Edit6->setText(app::DefaultAccessPassword());
-  setFixedSize(sizeHint().expandedTo(QSize(532, 451)));
+  // A fixed border: the window takes the size its content needs and keeps it.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  adjustSize();
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
   ConnectHandlers();
