@@ -51,6 +51,9 @@ class TForm1 : public QMainWindow, public Ui::TForm1, public link::LinkHost {
   // As GetUSBPort; a matching device is restarted after the serial port is closed.
   int RestoreUSBPort(int n, const QString& className, const QString& text, QString& port);
   void Button5Click();
+  // The serial port was closed behind the panel's back (device restart, storage mode):
+  // the usual serial disconnect follows, so the panel never shows a closed link as open.
+  void SerialLinkClosed();
   void ComboBox1DropDown();
   void ComboBox3DropDown();
 
@@ -102,7 +105,6 @@ class TForm1 : public QMainWindow, public Ui::TForm1, public link::LinkHost {
   void ReadSessionKeys(const QString& ini);
   void SetControlsConnected();
   void SetControlsDisconnected();
-  void DisconnectSerialAfterRestart();
   void ReportRestart(bool disable, bool opened, bool written);
 
   int connKind_ = 0;

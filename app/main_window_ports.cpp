@@ -48,7 +48,7 @@ int TForm1::RestoreUSBPort(int n, const QString& className, const QString& text,
   ReportRestart(false, restart.enable.opened, restart.enable.written);
   Shape1->setBrushColor(ui::clRed);
   Button3->setText(QStringLiteral("Подключить"));
-  DisconnectSerialAfterRestart();
+  SerialLinkClosed();
   return platform::kVcomFound;
 }
 
@@ -58,9 +58,7 @@ void TForm1::ReportRestart(bool disable, bool opened, bool written) {
   if (!written) ui::ShowMessage(head + QStringLiteral(" (write authorized)!"));
 }
 
-// The serial link is gone with the device: the program follows its usual serial
-// disconnect so that nothing shows the link as open.
-void TForm1::DisconnectSerialAfterRestart() {
+void TForm1::SerialLinkClosed() {
   if (connKind_ != 1 || !isConnected_) return;
   Form2->StatusAvailable = false;
   isConnected_ = false;
