@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 #include <fcntl.h>
 
+#include <chrono>
+#include <thread>
+
 #include "link/frame.h"
 
 namespace exchange_test {
@@ -134,6 +137,37 @@ TEST_F(PtyLinkTest, SilenceOnTheVirtualComPortResendsEveryThreeSeconds) {
   EXPECT_EQ(reg.RequestCount(), 1u + 4u);
   EXPECT_EQ(link.GetWaitCount(), 0);
   EXPECT_EQ(clock.pausedMs(), 3 * 3000);
+}
+
+TEST_F(PtyLinkTest, BytesArrivingAfterAnAttemptGaveUpArePurged) {
+  Open();
+  link.SetRetryCount(0);
+  sim::Fault late{};
+  late.kind = sim::Fault::Pieces;
+  late.pieces = 2;
+  late.pieceDelayMs = 1200;  // well past the half second of silence that ends the attempt
+  reg.AddFault(late);
+  link::TReply* first = link.SendCommand(0x21, "000000;");
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->Has(StatusTimeout));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the rest of the old reply arrives
+
+  link::TReply* second = link.SendCommand(0x28, "000000;");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->Status & kLinkFaults, 0u);
+  EXPECT_EQ(static_cast<uint8_t>(second->ReceivedFrame[3]), 0x28);
+}
+
+TEST_F(PtyLinkTest, PortThatWentAwayEndsTheAttemptWithATimeout) {
+  Open();
+  ASSERT_NE(link.SendCommand(0x21, "000000;"), nullptr);
+  server.reset();  // the other side of the line is gone
+  link.SetRetryCount(0);
+  link::TReply* reply = link.SendCommand(0x21, "000000;");
+  ASSERT_NE(reply, nullptr);
+  EXPECT_TRUE(reply->Has(StatusTimeout));
+  EXPECT_TRUE(link.LinkReady());
+  EXPECT_EQ(link.ClosePort(), 1);
 }
 
 TEST_F(PtyLinkTest, ResendLastCommandRepeatsOrAdvancesTheSequenceByte) {

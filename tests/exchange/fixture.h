@@ -70,7 +70,7 @@ class PtyLinkTest : public ::testing::Test {
   }
   void TearDown() override {
     link.ClosePort();
-    server->Stop();
+    if (server) server->Stop();
   }
   // Opens the simulator's port on the test's link.
   void Open() { ASSERT_GE(link.OpenPort(server->SlavePath(), 115200), 0); }
