@@ -1,0 +1,122 @@
+// The status-bytes step and the logic both status-bytes windows share.
+#include "status/status_bytes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+#include "app/access_password.h"
+#include "app/main_window.h"
+#include "app/session_state.h"
+#include "link/error_text.h"
+#include "link/wrappers.h"
+#include "platform/cp1251.h"
+#include "platform/format.h"
+#include "status/command_reply.h"
+#include "status/status_bytes_tabs_window.h"
+#include "status/status_bytes_window.h"
+#include "ui/presenter.h"
+
+namespace status {
+
+namespace {
+
+QString FieldText(const link::TReply& reply, int k) { return platform::FromCp1251(reply.Field(k)); }
+
+// Checks the boxes of one byte; the box of 80h is always checked.
+void ShowByte(const std::array<QCheckBox*, 8>& boxes, uint8_t byte) {
+  for (int bit = 0; bit < 7; ++bit) boxes[bit]->setChecked((byte & (1u << bit)) != 0);
+  boxes[7]->setChecked(true);
+}
+
+bool IsModemFamily(const QString& model) {
+  if (model.contains(QStringLiteral("5602"))) return true;
+  return model.contains(QStringLiteral("BXR-30")) && !model.contains(QStringLiteral("BXR-30M")) &&
+         !model.contains(QStringLiteral("BXR-30L"));
+}
+
+QString ConnectedModel() { return Form1 != nullptr ? Form1->ModelName : QString(); }
+
+const link::TReply* LastReply() { return Form2 != nullptr ? Form2->LastReply : nullptr; }
+
+// Until the main window's store exists.
+int g_paymentTypeCount = 0;
+void StorePaymentTypeCount(int count) { g_paymentTypeCount = count; }
+
+}  // namespace
+
+QString ReceiptBit20Caption(const QString& model, bool set) {
+  if (!model.contains(QStringLiteral("GLD-700+"))) return QStringLiteral("(20) Резерв");
+  return set ? QStringLiteral("(20) Чек водомата открыт") : QStringLiteral("(20) Чек водомата закрыт");
+}
+
+Byte5Captions Byte5CaptionsFor(const QString& model) {
+  if (IsModemFamily(model)) {
+    return {QStringLiteral("(1)Блокировка 72 часа, данные не переданы"),
+            QStringLiteral("(2)Не все чеки переданы в модем, база товаров не обнулена")};
+  }
+  return {QStringLiteral("(1) Денежный ящик закрыт"), QStringLiteral("(2) Резерв")};
+}
+
+void SetCaptionsForModel(const QString& model) {
+  const Byte5Captions captions = Byte5CaptionsFor(model);
+  if (Form5 != nullptr) {
+    Form5->CheckBox41->setText(captions.bit01);
+    Form5->CheckBox42->setText(captions.bit02);
+  }
+  if (Form60 != nullptr) {
+    Form60->CheckBox41->setText(captions.bit01);
+    Form60->CheckBox42->setText(captions.bit02);
+  }
+}
+
+QString DiagnosticStatusText(const link::TReply& reply) {
+  return QStringLiteral("   Модель:") + FieldText(reply, 0) + QStringLiteral(",    Версия:") +
+         FieldText(reply, 1) + QStringLiteral(",     ") + FieldText(reply, 2) + QLatin1Char('.');
+}
+
+int PaymentTypeCountOf(const link::TReply& reply) {
+  const long long count = platform::ParseIntLenient(FieldText(reply, 10));
+  return count == 0 ? 10 : static_cast<int>(count);
+}
+
+void ApplyDiagnosticReply(const link::TReply& reply) {
+  StorePaymentTypeCount(PaymentTypeCountOf(reply));
+  if (Form1 != nullptr) Form1->SetStatusText(DiagnosticStatusText(reply));
+}
+
+void ShowStatusBytes(const StatusBoxes& boxes, const link::TReply* reply) {
+  const std::array<uint8_t, 6> bytes = reply != nullptr ? reply->StatusBytes : std::array<uint8_t, 6>{};
+  for (size_t i = 0; i < bytes.size(); ++i) ShowByte(boxes.bits[i], bytes[i]);
+  boxes.receiptState->setCurrentIndex(reply != nullptr ? bytes[2] & 0x0F : -1);
+}
+
+void ActivateStatusBoxes(const StatusBoxes& boxes) {
+  const link::TReply* reply = LastReply();
+  ShowStatusBytes(boxes, reply);
+  const bool bit20 = reply != nullptr && (reply->StatusBytes[2] & 0x20) != 0;
+  boxes.bits[2][5]->setText(ReceiptBit20Caption(ConnectedModel(), bit20));
+}
+
+void RefreshStatusBoxes(const StatusBoxes& boxes) {
+  int err = 0;
+  link::TReply* reply = link::GetDiagnosticInfo(platform::ToCp1251(app::DefaultAccessPassword()), &err);
+  if (!KeepReply(reply, err)) return;
+  QString reason;
+  if (!link::ErrorText(reason, *reply)) {
+    ui::ShowMessage(QStringLiteral("Проверка состояния регистратора:\n  ") + reason);
+    return;
+  }
+  ApplyDiagnosticReply(*reply);
+  ShowStatusBytes(boxes, reply);
+}
+
+void ShowStatusBytesForm() {
+  const bool small = Form2 != nullptr && Form2->UseSmallStatusForm;
+  if (small) {
+    if (Form60 != nullptr) ui::ShowModal(Form60);
+  } else if (Form5 != nullptr) {
+    ui::ShowModal(Form5);
+  }
+}
+
+}  // namespace status
