@@ -1,0 +1,74 @@
+// The decimal-point window: sets (49h) and reads (4Ah) how many digits follow the
+// decimal point in sums, shows the result code, and shows the status bytes of the reply.
+#include "link/reply.h"  // first: it keeps POSIX's link() out of the namespace's way
+
+#include "settings/decimal_point_window.h"
+
+#include "app/access_password.h"
+#include "app/session_state.h"
+#include "link/error_text.h"
+#include "link/wrappers.h"
+#include "platform/cp1251.h"
+#include "settings/date_time_text.h"
+#include "status/command_reply.h"
+#include "status/status_bytes.h"
+#include "ui/presenter.h"
+
+TForm32* Form32 = nullptr;
+
+namespace {
+
+const QString kHeading = QStringLiteral("Позиция десятичной точки:\n  ");
+
+// Shows the result code; an error is shown behind the window's heading. True when good.
+bool ShowVerdict(const link::TReply& reply, QLineEdit* codeEdit) {
+  codeEdit->setText(platform::FromCp1251(reply.ErrorCode));
+  QString reason;
+  if (link::ErrorText(reason, reply)) return true;
+  ui::ShowMessage(kHeading + reason);
+  return false;
+}
+
+}  // namespace
+
+TForm32::TForm32(QWidget* parent) : ui::Form(parent) {
+  setupUi(this);
+  setObjectName(QStringLiteral("Form32"));
+  Edit1->setText(app::DefaultAccessPassword());
+  connect(Button2, &QPushButton::clicked, this, &TForm32::Button2Click);
+  connect(Button3, &QPushButton::clicked, this, &TForm32::Button3Click);
+  connect(Button4, &QPushButton::clicked, this, &TForm32::Button4Click);
+  connect(Button1, &QPushButton::clicked, this, &TForm32::Button1Click);
+}
+
+void TForm32::FormActivate() { ComboBox1->setCurrentIndex(2); }
+
+void TForm32::Button2Click() {
+  const int position = ComboBox1->currentIndex();
+  if (position < 0) {
+    ui::ShowMessage(QStringLiteral("Не выбрано значение поля \"Позиция десятичной точки\"!"));
+    return;
+  }
+  int err = 0;
+  link::TReply* reply = link::SetDecimalPoint(platform::ToCp1251(Edit1->text()), position, &err);
+  if (!status::KeepReply(reply, err)) return;
+  ShowVerdict(*reply, Edit3);
+}
+
+void TForm32::Button3Click() {
+  int err = 0;
+  link::TReply* reply = link::GetDecimalPoint(platform::ToCp1251(Edit1->text()), &err);
+  if (!status::KeepReply(reply, err)) return;
+  if (!ShowVerdict(*reply, Edit3)) return;
+  const std::optional<int> position = settings::DecimalPointPosition(platform::FromCp1251(reply->Field(0)));
+  ComboBox1->setCurrentIndex(position ? *position : -1);
+}
+
+void TForm32::Button4Click() {
+  status::ShowStatusBytesForm();
+  if (Form2 != nullptr) Form2->StatusAvailable = true;
+}
+
+void TForm32::Button1Click() { close(); }
+
+#include "moc_decimal_point_window.cpp"
