@@ -27,6 +27,7 @@ void RegisterDefaultCommands(Register& reg) {
   RegisterClockCommands(reg);
   RegisterInfoCommands(reg);
   RegisterServiceCommands(reg);
+  RegisterDecimalPointCommands(reg);
 }
 
 }  // namespace sim
