@@ -38,9 +38,7 @@ QString ConnectedModel() { return Form1 != nullptr ? Form1->ModelName : QString(
 
 const link::TReply* LastReply() { return Form2 != nullptr ? Form2->LastReply : nullptr; }
 
-// Until the main window's store exists.
 int g_paymentTypeCount = 0;
-void StorePaymentTypeCount(int count) { g_paymentTypeCount = count; }
 
 }  // namespace
 
@@ -74,13 +72,16 @@ QString DiagnosticStatusText(const link::TReply& reply) {
          FieldText(reply, 1) + QStringLiteral(",     ") + FieldText(reply, 2) + QLatin1Char('.');
 }
 
+int PaymentTypeCount() { return g_paymentTypeCount; }
+void SetPaymentTypeCount(int count) { g_paymentTypeCount = count; }
+
 int PaymentTypeCountOf(const link::TReply& reply) {
   const long long count = platform::ParseIntLenient(FieldText(reply, 10));
   return count == 0 ? 10 : static_cast<int>(count);
 }
 
 void ApplyDiagnosticReply(const link::TReply& reply) {
-  StorePaymentTypeCount(PaymentTypeCountOf(reply));
+  SetPaymentTypeCount(PaymentTypeCountOf(reply));
   if (Form1 != nullptr) Form1->SetStatusText(DiagnosticStatusText(reply));
 }
 

@@ -57,6 +57,10 @@ void SetCaptionsForModel(const QString& model);
 
 // "   Модель:<0>,    Версия:<1>,     <2>." from a diagnostic reply.
 QString DiagnosticStatusText(const link::TReply& reply);
+// The number of payment types of the connected register, kept here until the
+// payment-parameters window keeps it.
+int PaymentTypeCount();
+void SetPaymentTypeCount(int count);
 // The payment-type count of a diagnostic reply: field 10's leading number, 10 for 0.
 int PaymentTypeCountOf(const link::TReply& reply);
 // Stores the payment-type count and writes the main window's status bar from a good

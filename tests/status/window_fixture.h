@@ -1,0 +1,152 @@
+// The program's windows, created as at start, talking to the register simulator over a
+// pseudo-terminal through a link of their own, with a short clock and a scripted
+// presenter. Shared by the window suites (header only).
+#pragma once
+
+// First, before any system header: the link namespace meets POSIX link().
+#include "app/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/session_state.h"
+#include "app/usb_probe.h"
+#include "app/windows.h"
+#include "link/link.h"
+#include "platform/clock.h"
+#include "platform/cp1251.h"
+#include "sim/simulator.h"
+#include "ui/presenter.h"
+#include "ui/scripted_presenter.h"
+
+namespace windowtest {
+
+// The password the test configuration keeps as the default access password.
+inline constexpr const char* kPassword = "135790";
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(work_.isValid());
+    ASSERT_TRUE(config_.isValid());
+    oldCwd_ = QDir::currentPath();
+    QDir::setCurrent(work_.path());
+    oldXdg_ = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+    WriteIni(QByteArray("[Communication]\r\nAccessPassword=") + kPassword + "\r\n");
+    server_ = std::make_unique<sim::PtyServer>(reg_);
+    ASSERT_TRUE(server_->ok());
+    presenter_.onModal = [this](QDialog* form) { return RunModal(form); };
+    app::SetUsbProbe([] { return false; });
+    created_ = true;
+    ASSERT_TRUE(app::CreateWindows(app::WindowRegistry()));
+    ASSERT_GE(link::OpenPort(server_->SlavePath(), 115200), 0);
+    link::SetRetryCount(1);
+    Form1->SetConnKind(1);
+    Form1->SetIsConnected(true);
+  }
+
+  void TearDown() override {
+    link::ClosePort();
+    if (created_) app::DestroyWindows(app::WindowRegistry());
+    app::SetUsbProbe(nullptr);
+    app::SetExceptionHandler(nullptr);
+    server_->Stop();
+    QDir::setCurrent(oldCwd_);
+    if (oldXdg_.isEmpty()) {
+      qunsetenv("XDG_CONFIG_HOME");
+    } else {
+      qputenv("XDG_CONFIG_HOME", oldXdg_);
+    }
+  }
+
+  void WriteIni(const QByteArray& content) const {
+    QFile file(work_.path() + QStringLiteral("/qzinit.ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+  }
+
+  // What the test does while a window is shown modally (its activation has run).
+  void OnModal(QDialog* form, std::function<void()> action) { modal_[form] = std::move(action); }
+
+  // Shows a window modally, as its menu item or button does, running its action.
+  void ShowModal(QDialog* form, std::function<void()> action) {
+    OnModal(form, std::move(action));
+    ui::ShowModal(form);
+  }
+
+  // The objects of the windows shown modally, in order.
+  std::vector<QString> ModalsShown() const {
+    std::vector<QString> out;
+    for (const ui::Shown& s : presenter_.shown)
+      if (s.kind == ui::Shown::Modal) out.push_back(s.caption);
+    return out;
+  }
+
+  // The requests the simulator saw, and the last one.
+  std::vector<sim::Request> Requests() const { return reg_.Requests(); }
+  sim::Request LastRequest() const {
+    const std::vector<sim::Request> all = reg_.Requests();
+    return all.empty() ? sim::Request{} : all.back();
+  }
+
+  // Replaces a command's handler by a fixed answer.
+  void Answer(uint8_t cmd, const std::string& code, const std::string& data = {}) {
+    reg_.On(cmd, [code, data](sim::Register& r, const sim::Request&) { return sim::MakeReply(r, data, code); });
+  }
+  void Silence() { reg_.AddFault(sim::Fault{sim::Fault::Silence, -1}); }
+
+  void SetRegisterStatus(const std::array<uint8_t, 6>& bytes) {
+    auto lock = reg_.Lock();
+    for (size_t i = 0; i < bytes.size(); ++i) reg_.State().status[i] = static_cast<uint8_t>(bytes[i] | 0x80);
+  }
+
+  // Saves what a window shows under the build folder's screenshots/ for a person to see
+  // (the build folder ctest names, else the one above the test program).
+  static void SaveScreenshot(QWidget* widget, const QString& name) {
+    const QByteArray dir = qgetenv("QZ_TEST_BINARY_DIR");
+    const QString build = dir.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/..")
+                                        : QString::fromLocal8Bit(dir);
+    const QString folder = QDir::cleanPath(build + QStringLiteral("/screenshots"));
+    QDir().mkpath(folder);
+    EXPECT_TRUE(widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+  }
+
+  static std::string W(const char* utf8) { return platform::Utf8ToCp1251(utf8); }
+
+  platform::ScaledClock clock_{20};
+  platform::ScopedClock scopedClock_{&clock_};
+  ui::ScriptedPresenter presenter_;
+  link::Link link_;
+  link::ScopedLink scopedLink_{&link_};
+  sim::Register reg_;
+
+ private:
+  int RunModal(QDialog* form) {
+    auto it = modal_.find(form);
+    if (it != modal_.end()) it->second();
+    return QDialog::Rejected;
+  }
+
+  QTemporaryDir work_;
+  QTemporaryDir config_;
+  QString oldCwd_;
+  QByteArray oldXdg_;
+  std::unique_ptr<sim::PtyServer> server_;
+  std::map<QDialog*, std::function<void()>> modal_;
+  bool created_ = false;
+};
+
+}  // namespace windowtest
