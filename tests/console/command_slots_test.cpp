@@ -1,0 +1,143 @@
+// The command slots kept in qzinit.ini, and the window height for the number of slots.
+#include "fixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/cp1251.h"
+
+namespace consoletest {
+namespace {
+
+struct SlotText {
+  QString code;
+  QString line;
+};
+
+void FillSlots(const std::array<SlotText, 4>& texts) {
+  for (int i = 0; i < TForm14::kSlotCount; ++i) {
+    Form14->SlotAt(i).code->setText(texts[i].code);
+    Form14->SlotAt(i).line->setText(texts[i].line);
+  }
+}
+
+TEST_F(CommandWindowTest, SaveAndRestoreRoundTripThroughTheConfiguration) {
+  const QString line300 = QString(299, QLatin1Char('a')) + QLatin1Char('b');
+  const std::array<SlotText, 4> texts = {{{"21", "1;2;"}, {"0a", "Привет, мир;"}, {"71", line300}, {"", ""}}};
+  FillSlots(texts);
+  Form14->Button7Click();
+  const QByteArray ini = ReadIni();
+  EXPECT_TRUE(ini.contains("[Commands]\r\n"));
+  EXPECT_TRUE(ini.contains(QByteArray::fromStdString(Cp("Params2=Привет, мир;\r\n"))));
+  EXPECT_TRUE(ini.contains("Params3=" + line300.toLatin1() + "\r\n"));  // saved whole
+  EXPECT_TRUE(ini.contains("AccessPassword=123456"));                  // the rest stays
+  // The eight keys in the order the window writes them.
+  qsizetype at = 0;
+  for (const char* key : {"Code1=", "Params1=", "Code2=", "Params2=", "Code3=", "Params3=", "Code4=", "Params4="}) {
+    const qsizetype found = ini.indexOf(key, at);
+    EXPECT_GT(found, at - 1) << key;
+    at = found;
+  }
+
+  // A reply on slot 1 and a password the restore must not touch.
+  Form14->Button1Click();
+  Form14->Edit5->setText("777777");
+  const QString reply = Form14->Edit3->text();
+  Form14->Edit6->setText("ff");
+  Form14->Edit13->setText("changed;");
+  Form14->Button8Click();
+  EXPECT_EQ(Form14->Edit6->text(), "21");
+  EXPECT_EQ(Form14->Edit1->text(), "1;2;");
+  EXPECT_EQ(Form14->Edit12->text(), "0a");
+  EXPECT_EQ(Form14->Edit7->text(), "Привет, мир;");
+  EXPECT_EQ(Form14->Edit18->text(), "71");
+  EXPECT_EQ(Form14->Edit13->text(), line300.left(299));  // restored as its first 299
+  EXPECT_EQ(Form14->Edit24->text(), "");
+  EXPECT_EQ(Form14->Edit19->text(), "");
+  EXPECT_EQ(Form14->Edit3->text(), reply);
+  EXPECT_TRUE(Form14->SpeedButton2->isEnabled());
+  EXPECT_EQ(Form14->Edit5->text(), "777777");
+  EXPECT_TRUE(presenter_->messages().isEmpty());
+}
+
+TEST_F(CommandWindowTest, RestoreWithoutTheSectionEmptiesTheSlots) {
+  FillSlots({{{"21", "a;"}, {"22", "b;"}, {"23", "c;"}, {"24", "d;"}}});
+  Form14->Button8Click();
+  for (int i = 0; i < TForm14::kSlotCount; ++i) {
+    EXPECT_TRUE(Form14->SlotAt(i).code->text().isEmpty());
+    EXPECT_TRUE(Form14->SlotAt(i).line->text().isEmpty());
+  }
+  WriteIni("[Commands]\r\nCode1=12345678901234\r\nParams4=x;\r\n");
+  Form14->Button8Click();
+  EXPECT_EQ(Form14->Edit6->text(), "123456789");  // a code key holds at most nine
+  EXPECT_EQ(Form14->Edit19->text(), "x;");
+  EXPECT_TRUE(Form14->Edit1->text().isEmpty());
+}
+
+TEST_F(CommandWindowTest, ASaveThatCannotBeWrittenSaysNothing) {
+  // The configuration file's name taken by a folder: nothing can be written there.
+  const QString elsewhere = work_.path() + QStringLiteral("/elsewhere");
+  ASSERT_TRUE(QDir().mkpath(elsewhere + QStringLiteral("/qzinit.ini")));
+  QDir::setCurrent(elsewhere);
+  FillSlots({{{"21", "a;"}, {"", ""}, {"", ""}, {"", ""}}});
+  Form14->Button7Click();
+  EXPECT_TRUE(presenter_->messages().isEmpty());
+  EXPECT_TRUE(QFileInfo(elsewhere + QStringLiteral("/qzinit.ini")).isDir());
+  QDir::setCurrent(work_.path());
+}
+
+TEST_F(CommandWindowTest, TheConnectionLoadsTheHeightAndTheSlots) {
+  const int designed = Form14->frameGeometry().height();
+  EXPECT_EQ(Form14->height(), 599);
+  EXPECT_EQ(Form14->width(), 837);
+  const struct {
+    const char* numCmd;  // nullptr: no key
+    int height;          // 0: the designed height
+  } cases[] = {{"1", 182}, {"2", 326}, {"3", 470}, {"4", 0}, {"7", 0}, {"0", 0}, {"-2", 0}, {"abc", 0}, {nullptr, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.numCmd ? c.numCmd : "missing");
+    Form14->resize(837, 599);
+    QByteArray ini = "[Commands]\r\nCode2=80\r\nParams2=p;\r\n";
+    if (c.numCmd) ini += QByteArray("NumCmd=") + c.numCmd + "\r\n";
+    WriteIni(ini);
+    Form14->LoadFromConfig(IniFile());
+    EXPECT_EQ(Form14->frameGeometry().height(), c.height ? c.height : designed);
+    EXPECT_EQ(Form14->Edit12->text(), "80");
+    EXPECT_EQ(Form14->Edit7->text(), "p;");
+    EXPECT_TRUE(Form14->Edit6->text().isEmpty());
+  }
+}
+
+TEST_F(CommandWindowTest, AShortWindowShowsOnlyTheFirstSlotsAndEveryButton) {
+  const std::array<QGroupBox*, 4> boxes = {Form14->GroupBox1, Form14->GroupBox2, Form14->GroupBox4, Form14->GroupBox3};
+  for (int count : {1, 2, 3, 4}) {
+    SCOPED_TRACE(count);
+    Form14->resize(837, 599);
+    Form14->ApplySlotCount(count);
+    presenter_->onModal = [&](QDialog* form) {
+      for (int i = 0; i < TForm14::kSlotCount; ++i) {
+        SCOPED_TRACE(i);
+        if (i < count) {
+          EXPECT_EQ(boxes[i]->visibleRegion().boundingRect(), boxes[i]->rect());
+        } else {
+          EXPECT_TRUE(Form14->SlotAt(i).code->visibleRegion().isEmpty());
+        }
+      }
+      for (QWidget* b : {static_cast<QWidget*>(Form14->Button6), static_cast<QWidget*>(Form14->Button7),
+                         static_cast<QWidget*>(Form14->Button8), static_cast<QWidget*>(Form14->Button2)}) {
+        EXPECT_EQ(b->visibleRegion().boundingRect(), b->rect()) << b->objectName().toStdString();
+      }
+      const QByteArray dir = qgetenv("QZ_TEST_BINARY_DIR");
+      if (!dir.isEmpty()) {
+        const QString shots = QString::fromLocal8Bit(dir) + QStringLiteral("/screenshots");
+        QDir().mkpath(shots);
+        form->grab().save(shots + QStringLiteral("/Form14-%1.png").arg(count));
+      }
+      return QDialog::Rejected;
+    };
+    ui::ShowModal(Form14);
+  }
+}
+
+}  // namespace
+}  // namespace consoletest
