@@ -11,12 +11,14 @@
 #include "link/link.h"
 #include "link/reply.h"
 #include "platform/cp1251.h"
+#include "status/status_bytes.h"
 #include "ui/presenter.h"
 
 TForm14* Form14 = nullptr;
 
 TForm14::TForm14(QWidget* parent) : ui::Form(parent), StatusPanel0(new QLabel) {
   setupUi(this);
+  setObjectName(QStringLiteral("Form14"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   StatusBar1->addWidget(StatusPanel0, 1);
@@ -108,9 +110,7 @@ void TForm14::ShowReply(const Slot& slot) {
   slot.query->setEnabled(true);
 }
 
-void TForm14::SpeedButton2Click() {
-  // TODO status-bytes window
-}
+void TForm14::SpeedButton2Click() { status::ShowStatusBytesForm(); }
 
 void TForm14::Button6Click() {
   for (const Slot& slot : slots_) {

@@ -8,6 +8,8 @@
 #include "app/session_state.h"
 #include "link/reply.h"
 #include "platform/cp1251.h"
+#include "status/status_bytes_tabs_window.h"
+#include "status/status_bytes_window.h"
 
 namespace consoletest {
 namespace {
@@ -300,6 +302,50 @@ TEST_F(CommandWindowTest, EachOpeningEmptiesTheReplySideAndKeepsTheCommands) {
   };
   ui::ShowModal(Form14);
   EXPECT_TRUE(checked);
+}
+
+TEST_F(CommandWindowTest, QueryButtonsShowTheStatusBytesOfTheLastReplyAndSendNothing) {
+  {
+    auto lock = reg_.Lock();
+    reg_.State().status = {0x81, 0x80, 0x80, 0x80, 0x80, 0x80};
+  }
+  for (bool small : {false, true}) {
+    SCOPED_TRACE(small);
+    Form2->UseSmallStatusForm = small;
+    Form2->StatusAvailable = false;
+    presenter_->clear();
+    bool statusShown = false;
+    presenter_->onModal = [&](QDialog* form) {
+      if (form == Form14) {
+        Form14->Edit6->setText("21");
+        Form14->Edit18->setText("80");
+        Form14->Button1Click();
+        Form14->Button4Click();
+        TakeRequests();
+        const ReplySide slot1 = ReplyOf(0), slot3 = ReplyOf(2);
+        Form14->SpeedButton3->click();  // the "?" of slot 3
+        EXPECT_TRUE(statusShown);
+        EXPECT_TRUE(TakeRequests().empty());
+        // Closing the status-bytes window activates nothing here.
+        for (const auto& [before, i] : {std::pair{slot1, 0}, std::pair{slot3, 2}}) {
+          const ReplySide after = ReplyOf(i);
+          EXPECT_EQ(after.result, before.result);
+          EXPECT_EQ(after.data, before.data);
+          EXPECT_EQ(after.status, before.status);
+          EXPECT_TRUE(after.queryEnabled);
+        }
+        EXPECT_FALSE(Form14->SpeedButton5->isEnabled());
+      } else {
+        statusShown = true;
+        EXPECT_EQ(form, small ? static_cast<QDialog*>(Form60) : static_cast<QDialog*>(Form5));
+        EXPECT_TRUE(small ? Form60->CheckBox1->isChecked() : Form5->CheckBox1->isChecked());
+      }
+      return QDialog::Rejected;
+    };
+    ui::ShowModal(Form14);
+    EXPECT_TRUE(statusShown);
+    EXPECT_FALSE(Form2->StatusAvailable);
+  }
 }
 
 TEST_F(CommandWindowTest, CloseEndsTheModalShow) {
