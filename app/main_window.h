@@ -87,6 +87,9 @@ class TForm1 : public QMainWindow, public Ui::TForm1, public link::LinkHost {
   int TaxGroupCount = 0;
   QString CmdDescription;
 
+  // Shows the command test window modally, captioned with CmdDescription.
+  void DoIt1();
+
   // Connect sends no local-access frame (Communication NoLocal is "1").
   bool SkipLocalMode = false;
   // The USB library was found at creation.

@@ -348,6 +348,25 @@ TEST_F(CommandWindowTest, QueryButtonsShowTheStatusBytesOfTheLastReplyAndSendNot
   }
 }
 
+TEST_F(CommandWindowTest, TheMainWindowOpensItWithItsCaptionAndStatusText) {
+  Form1->CmdDescription = QStringLiteral("Тест команд");
+  Form14->Edit3->setText("stale");
+  bool shown = false;
+  presenter_->onModal = [&shown](QDialog* form) {
+    shown = true;
+    EXPECT_EQ(form, Form14);
+    EXPECT_EQ(form->windowTitle(), "Тест команд");
+    EXPECT_EQ(Form14->StatusPanel0->text(), "   Тест команд:  ");
+    EXPECT_TRUE(Form14->Edit3->text().isEmpty());  // activated
+    return QDialog::Rejected;
+  };
+  Form1->DoIt1();
+  EXPECT_TRUE(shown);
+  ASSERT_FALSE(presenter_->shown.empty());
+  EXPECT_EQ(presenter_->shown.back().kind, ui::Shown::Modal);
+  EXPECT_EQ(presenter_->shown.back().caption, "Form14");
+}
+
 TEST_F(CommandWindowTest, CloseEndsTheModalShow) {
   presenter_->onModal = [](QDialog* form) {
     EXPECT_TRUE(form->isVisible());
