@@ -63,6 +63,7 @@ class WindowTest : public ::testing::Test {
     if (created_) app::DestroyWindows(app::WindowRegistry());
     app::SetUsbProbe(nullptr);
     app::SetExceptionHandler(nullptr);
+    app::ClearTerminateRequest();
     server_->Stop();
     QDir::setCurrent(oldCwd_);
     if (oldXdg_.isEmpty()) {
