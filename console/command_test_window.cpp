@@ -12,6 +12,7 @@
 #include "link/reply.h"
 #include "platform/cp1251.h"
 #include "status/status_bytes.h"
+#include "status/window_flags.h"
 #include "ui/presenter.h"
 
 TForm14* Form14 = nullptr;
@@ -19,8 +20,7 @@ TForm14* Form14 = nullptr;
 TForm14::TForm14(QWidget* parent) : ui::Form(parent), StatusPanel0(new QLabel) {
   setupUi(this);
   setObjectName(QStringLiteral("Form14"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(status::kToolWindowFlags);
   StatusBar1->addWidget(StatusPanel0, 1);
   slots_ = {{{Edit6, Edit1, Button1, Edit3, Edit2, Edit4, SpeedButton2},
              {Edit12, Edit7, Button3, Edit9, Edit8, Edit10, SpeedButton5},
