@@ -35,6 +35,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ClientSocket1(new QTcpSoc
   Label6->hide();
   Edit6->hide();
   Edit6->setText(app::DefaultAccessPassword());
+  Edit6->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // '*'
   // A fixed border: the window takes the size its content needs and keeps it.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   adjustSize();

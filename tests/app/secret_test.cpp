@@ -1,6 +1,8 @@
 // The default access password: a setting of qzinit.ini, kept sealed, read in the clear.
 #include "fixture.h"
 
+#include <QStyle>
+
 #include "app/access_password.h"
 #include "app/config_keys.h"
 #include "app/session_state.h"
@@ -28,6 +30,7 @@ TEST_F(MainWindowTest, DefaultAccessPasswordSealedClearOrMissing) {
     CreateWindows();
     EXPECT_EQ(Form1->Edit6->text(), c.expected);
     EXPECT_EQ(Form1->Edit6->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(Form1->Edit6->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, Form1->Edit6), '*');
     EXPECT_EQ(Form1->DefaultAccessPassword(), c.expected.toStdString());
 
     // After an activation the value is no longer in the clear, and still reads the same.
