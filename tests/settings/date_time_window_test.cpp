@@ -5,6 +5,7 @@
 #include <QStyle>
 
 #include <QDateTime>
+#include <ostream>
 
 #include "settings/date_time_text.h"
 #include "settings/date_time_window.h"
@@ -142,6 +143,8 @@ struct FailureCase {
   const char* code;  // the register's result code; nullptr: it stays silent
   const char* message;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class DateTimeFailureTest : public DateTimeWindowTest, public ::testing::WithParamInterface<FailureCase> {};
 

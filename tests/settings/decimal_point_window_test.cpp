@@ -3,6 +3,7 @@
 #include "status/window_fixture.h"
 
 #include <QStyle>
+#include <ostream>
 
 #include "settings/decimal_point_window.h"
 #include "status/status_bytes_tabs_window.h"
@@ -104,6 +105,8 @@ struct FailureCase {
   const char* code;  // the register's result code; nullptr: it stays silent
   const char* reason;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class DecimalPointFailureTest : public DecimalPointWindowTest, public ::testing::WithParamInterface<FailureCase> {};
 

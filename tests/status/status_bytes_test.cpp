@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <tuple>
+#include <ostream>
 
 #include "link/wrappers.h"
 #include "status/status_bytes.h"
@@ -59,6 +60,8 @@ struct BytesCase {
   std::array<uint8_t, 6> bytes;
   const char* receipt;  // the receipt state the list shows
 };
+
+void PrintTo(const BytesCase& c, std::ostream* os) { *os << c.name; }
 
 const BytesCase kBytesCases[] = {
     {"AllClear", {0, 0, 0, 0, 0, 0}, "0. Документ закрыт"},
@@ -185,6 +188,8 @@ struct Bit20Case {
   const char* caption;
 };
 
+void PrintTo(const Bit20Case& c, std::ostream* os) { *os << c.model << (c.set ? " set" : " clear"); }
+
 class ReceiptBit20Test : public StatusBytesTest, public ::testing::WithParamInterface<Bit20Case> {};
 
 TEST_P(ReceiptBit20Test, CaptionFollowsTheModelAtActivation) {
@@ -215,6 +220,8 @@ struct Byte5Case {
   const char* model;
   bool modemFamily;
 };
+
+void PrintTo(const Byte5Case& c, std::ostream* os) { *os << c.model; }
 
 class Byte5CaptionTest : public StatusBytesTest, public ::testing::WithParamInterface<Byte5Case> {};
 
