@@ -38,15 +38,13 @@ void TForm1::FormActivate() {
   ScanForVcom();
   if (!linkOpen) ComboBox3->setCurrentIndex(0);
   ReadSessionKeys(ini);
+  if (!linkOpen) PreselectPortAndSpeed(ini);
+  Button1->setEnabled(true);
   if (!linkOpen) {
-    PreselectPortAndSpeed(ini);
-    Button1->setEnabled(true);
     Button3->setEnabled(true);
     Button7->setEnabled(true);
     Button23->setEnabled(true);
     ComboBox4->setCurrentIndex(kDefaultBankSpeedIndex);
-  } else {
-    Button1->setEnabled(true);
   }
   activating_ = false;
 }
