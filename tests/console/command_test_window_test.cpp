@@ -3,6 +3,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStyle>
 
 #include "app/main_window.h"
 #include "app/session_state.h"
@@ -49,6 +50,7 @@ TEST_F(CommandWindowTest, EachSlotSendsItsCodeAndLineAfterThePassword) {
   } sent[4] = {{"42", "", 0x42}, {"21", "", 0x21}, {"82", "3;", 0x82}, {"61", "Тест;", 0x61}};
   EXPECT_EQ(Form14->Edit5->text(), "123456");
   EXPECT_EQ(Form14->Edit5->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(Form14->Edit5->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, Form14->Edit5), '*');
   for (int i = 0; i < TForm14::kSlotCount; ++i) {
     SCOPED_TRACE(i);
     SlotOf(i).code->setText(sent[i].code);
