@@ -54,6 +54,7 @@ void TForm1::ConnectHandlers() {
   connect(ComboBox1, &app::DropDownComboBox::dropDown, this, &TForm1::ComboBox1DropDown);
   connect(ComboBox3, &app::DropDownComboBox::dropDown, this, &TForm1::ComboBox3DropDown);
   connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+  ConnectConnectionHandlers();
 }
 
 void TForm1::FormCreate() {

@@ -7,11 +7,17 @@
 #include <QMainWindow>
 #include <QString>
 
+#include "app/owned_relay_transport.h"
 #include "link/link_host.h"
 #include "ui_main_window.h"
 
+class QAction;
 class QTcpSocket;
 class QComboBox;
+
+namespace link {
+struct TReply;
+}
 
 namespace app {
 
@@ -90,6 +96,40 @@ class TForm1 : public QMainWindow, public Ui::TForm1, public link::LinkHost {
   // Shows the command test window modally, captioned with CmdDescription.
   void DoIt1();
 
+  // Connecting and disconnecting: each group's button sets ConnKind, then Connect.
+  void Button3Click();
+  void Button7Click();
+  void Button23Click();
+  void Connect();
+  // The register's state, restart and storage mode; the bank terminal's port test.
+  void Button2Click();
+  void Button8Click();
+  void Button9Click();
+  void Button4Click();
+  // The relay: break the connection; restart the register and break it; the handshake.
+  void Button24Click();
+  void Button25Click();
+  bool RelayHandshake();
+  // The relay socket's notifications.
+  void ClientSocket1Lookup();
+  void ClientSocket1Connecting();
+  void ClientSocket1Connect();
+  void ClientSocket1Disconnect();
+  // "Закрыть": saves the relay address and ID_DEV and closes; the close box returns a
+  // relay-connected register to local access.
+  void Button1Click();
+  void FormClose();
+  // Main menu items that do more than show one window.
+  void N31Click();
+  void N43Click();
+
+  quint16 RelayPort() const override { return relayPort_; }
+  void SetRelayPort(quint16 port) { relayPort_ = port; }
+  // Stop request for the relay handshake's wait.
+  bool RelayStop = false;
+  // The protocol log's file name from the configuration.
+  std::string LogNameBuffer;
+
   // Connect sends no local-access frame (Communication NoLocal is "1").
   bool SkipLocalMode = false;
   // The USB library was found at creation.
@@ -97,6 +137,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1, public link::LinkHost {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void ConnectHandlers();
@@ -116,6 +157,22 @@ class TForm1 : public QMainWindow, public Ui::TForm1, public link::LinkHost {
   bool onUsbVcp_ = false;
   bool activating_ = false;
   bool activationQueued_ = false;
+
+  // Connecting, the panel, the relay and the menu (their own files).
+  void ConnectConnectionHandlers();
+  void ConnectMenuHandlers();
+  void ConnectFailed(const QString& message);
+  bool SendParamsRequest(bool& narrow);
+  bool SendDiagnosticRequest();
+  void ApplyDiagnostic(const link::TReply& reply, bool narrow);
+  void ReadConnectTimeKeys(const QString& ini);
+  void CloseRelaySocket();
+  void RepaintNow();
+  void SetMenusEnabled(bool enabled);
+  void ShowMenuWindow(QAction* item);
+  bool connecting_ = false;
+  quint16 relayPort_ = 34951;
+  app::OwnedRelayTransport relayTransport_{*this};
 };
 
 extern TForm1* Form1;

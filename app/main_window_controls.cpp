@@ -22,6 +22,7 @@ void TForm1::SetControls() {
 }
 
 void TForm1::SetControlsDisconnected() {
+  SetMenusEnabled(false);
   Button2->setEnabled(false);
   Button8->setEnabled(false);
   if (!Button9->isHidden()) Button9->setEnabled(false);
@@ -40,7 +41,8 @@ void TForm1::SetControlsDisconnected() {
   Shape22->setBrushColor(ui::clRed);
   Button23->setText(kConnect);
   Button23->setEnabled(true);
-  Button24->setEnabled(false);
+  // A relay socket left open (a failed handshake) can still be closed.
+  Button24->setEnabled(ClientSocket1->state() != QAbstractSocket::UnconnectedState);
   Button25->setEnabled(false);
 }
 
@@ -75,4 +77,5 @@ void TForm1::SetControlsConnected() {
   }
   Button2->setEnabled(true);
   Button8->setEnabled(true);
+  SetMenusEnabled(true);
 }

@@ -1,0 +1,176 @@
+// Connecting: opening and identifying the link to the register over the serial port,
+// USB or the relay, and disconnecting again.
+// First, before any system header: the link namespace meets POSIX link().
+#include "app/main_window.h"
+
+#include <QTcpSocket>
+
+#include "app/access_password.h"
+#include "app/bank_terminal_port.h"
+#include "app/config_keys.h"
+#include "app/model_rules.h"
+#include "app/session_state.h"
+#include "console/command_test_window.h"
+#include "link/error_text.h"
+#include "link/link.h"
+#include "link/usb_transport.h"
+#include "link/wrappers.h"
+#include "platform/clock.h"
+#include "platform/cp1251.h"
+#include "platform/format.h"
+#include "status/command_reply.h"
+#include "status/status_bytes.h"
+#include "ui/presenter.h"
+
+namespace {
+
+constexpr int kUsbPauseMs = 300;
+constexpr int kDefaultPaymentTypes = 10;
+
+QString FieldText(const link::TReply& reply, int k) { return platform::FromCp1251(reply.Field(k)); }
+
+std::string Password() { return platform::ToCp1251(app::DefaultAccessPassword()); }
+
+}  // namespace
+
+void TForm1::Button3Click() {
+  connKind_ = 1;
+  Connect();
+}
+
+void TForm1::Button7Click() {
+  connKind_ = 2;
+  Connect();
+}
+
+void TForm1::Button23Click() {
+  connKind_ = 3;
+  Connect();
+}
+
+void TForm1::Connect() {
+  // The relay handshake lets window messages run: a second press waits for the first.
+  if (connecting_) return;
+  connecting_ = true;
+  Form2->StatusAvailable = false;
+  if (isConnected_) {
+    if (connKind_ == 1) {
+      if (link::ClosePort() != 0) isConnected_ = false;
+    } else {
+      if (connKind_ == 3) CloseRelaySocket();
+      isConnected_ = false;
+    }
+    SetControls();
+    connecting_ = false;
+    return;
+  }
+  status::SetPaymentTypeCount(kDefaultPaymentTypes);
+  ReadConnectTimeKeys(Form2->IniPath);
+  bool opened = false;
+  if (connKind_ == 1) {
+    opened = link::OpenPort(platform::ToCp1251(ComboBox1->currentText()),
+                            static_cast<int>(platform::ParseIntLenient(ComboBox2->currentText()))) != -1;
+    if (!opened) {
+      ui::ShowMessage(QStringLiteral("Невозможно подключить порт"));
+      SetControls();
+    }
+  } else if (connKind_ == 2) {
+    link::SetReady(true);
+    platform::CurrentClock().Sleep(kUsbPauseMs);
+    opened = link::ConnectUsb() == 1;
+    if (!opened) SetControls();
+  } else if (connKind_ == 3) {
+    opened = RelayHandshake();
+  }
+  if (opened) {
+    isConnected_ = true;
+    if (!SkipLocalMode) link::SendLocalAccessFrame();
+    bool narrow = false;
+    if (SendParamsRequest(narrow) && SendDiagnosticRequest()) ApplyDiagnostic(*Form2->LastReply, narrow);
+  }
+  connecting_ = false;
+}
+
+void TForm1::ReadConnectTimeKeys(const QString& ini) {
+  Form2->PriorityLevel = app::ReadKey(ini, app::cfg::Level);
+  Form2->ElJournalMode = app::ReadKey(ini, app::cfg::ElJournal);
+  app::TheBankTerminalPort().BankPortName = app::ReadKey(ini, app::cfg::BankPort);
+  if (app::ReadKey(ini, app::cfg::Log) != 0) {
+    LogNameBuffer = platform::ToCp1251(app::ReadKey(ini, app::cfg::LogName));
+    link::SetLogFile(LogNameBuffer);
+  }
+  const int retries = app::ReadKey(ini, app::cfg::Reply);
+  Form2->VersionOverride = app::ReadKey(ini, app::cfg::Version);
+  link::SetRetryCount(retries);
+}
+
+// A failed 28h or 80h: the message (none for a request that never left), and the
+// program disconnected. A relay socket stays as it is unless no record came back.
+void TForm1::ConnectFailed(const QString& message) {
+  if (!message.isEmpty()) ui::ShowMessage(message);
+  link::ClosePort();
+  isConnected_ = false;
+  SetControls();
+}
+
+namespace {
+
+// The failure message for a reply of the connection's requests; empty when it is good.
+QString FailureOf(const link::TReply& reply) {
+  if (reply.Has(link::StatusTimeout)) return QStringLiteral("Таймаут устройства! Ошибка!");
+  QString reason;
+  if (link::ErrorText(reason, reply)) return QString();
+  return QStringLiteral("Ошибка подключения регистратора:\n  ") + reason + QLatin1Char(' ') +
+         platform::FromCp1251(reply.ErrorCode);
+}
+
+}  // namespace
+
+bool TForm1::SendParamsRequest(bool& narrow) {
+  int err = 0;
+  link::TReply* reply = link::GetRegistratorParams(Password(), &err);
+  if (!status::KeepReply(reply, err)) {
+    if (connKind_ == 3) CloseRelaySocket();
+    ConnectFailed(QString());
+    return false;
+  }
+  if (const QString failure = FailureOf(*reply); !failure.isEmpty()) {
+    ConnectFailed(failure);
+    return false;
+  }
+  narrow = app::NarrowPaperOf(*reply);
+  if (Form14 != nullptr) Form14->LoadFromConfig(Form2->IniPath);
+  return true;
+}
+
+bool TForm1::SendDiagnosticRequest() {
+  int err = 0;
+  link::TReply* reply = link::GetDiagnosticInfo(Password(), &err);
+  if (!status::KeepReply(reply, err)) {
+    if (connKind_ == 3) CloseRelaySocket();
+    ConnectFailed(QString());
+    return false;
+  }
+  if (const QString failure = FailureOf(*reply); !failure.isEmpty()) {
+    ConnectFailed(failure);
+    return false;
+  }
+  return true;
+}
+
+void TForm1::ApplyDiagnostic(const link::TReply& reply, bool narrow) {
+  TaxGroupCount = app::DecimalFieldOf(reply, 9);
+  const QString ini = Form2->IniPath;
+  app::WriteKey(ini, app::cfg::Port, ComboBox1->currentText());
+  app::WriteKey(ini, app::cfg::Speed, ComboBox2->currentText());
+  status::SetPaymentTypeCount(status::PaymentTypeCountOf(reply));
+  ModelName = FieldText(reply, 0);
+  app::ApplyModelRules(ModelName, narrow);
+  SetStatusText(status::DiagnosticStatusText(reply));
+  if ((reply.StatusBytes[0] & 0x01) != 0) SetStatusText(StatusText() + QStringLiteral(" Сервис.реж."));
+  Form2->StatusAvailable = true;
+  Form2->VersionText = app::VersionTextFor(Form2->VersionOverride, FieldText(reply, 1), Form2->VersionText);
+  Form2->VersionNumber = app::VersionNumberOf(Form2->VersionText);
+  app::ApplyVersionRules(Form2->VersionNumber);
+  SetControls();
+}

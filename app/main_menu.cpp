@@ -1,0 +1,81 @@
+// The main menu: every item shows one window modally; the command test and modem-state
+// items do a little more.
+// First, before any system header: the link namespace meets POSIX link().
+#include "app/main_window.h"
+
+#include "app/main_menu.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "app/model_rules.h"
+#include "settings/date_time_window.h"
+#include "settings/decimal_point_window.h"
+#include "status/about_window.h"
+#include "ui/presenter.h"
+
+namespace app {
+
+namespace {
+
+struct MenuWindow {
+  const char* item;
+  QDialog* (*window)();
+};
+
+// The items whose windows exist; a window's issue adds its line here.
+const MenuWindow kMenuWindows[] = {
+    {"N5", []() -> QDialog* { return Form3; }},
+    {"N21", []() -> QDialog* { return Form27; }},
+    {"N23", []() -> QDialog* { return Form32; }},
+};
+
+}  // namespace
+
+QDialog* MenuItemWindow(const QString& item) {
+  for (const MenuWindow& entry : kMenuWindows)
+    if (item == QLatin1String(entry.item)) return entry.window();
+  return nullptr;
+}
+
+void ShowModemStateWindow(const QString& model, QDialog* familyWindow, QDialog* otherWindow) {
+  if (!IsModemFamilyModel(model)) {
+    if (otherWindow != nullptr) ui::ShowModal(otherWindow);
+    return;
+  }
+  if (familyWindow == nullptr) return;
+  familyWindow->setWindowTitle(familyWindow->windowTitle() + model);
+  ui::ShowModal(familyWindow);
+  familyWindow->setWindowTitle(QString::fromUtf8(kModemStateCaption));
+}
+
+}  // namespace app
+
+void TForm1::ConnectMenuHandlers() {
+  connect(N31, &QAction::triggered, this, &TForm1::N31Click);
+  connect(N43, &QAction::triggered, this, &TForm1::N43Click);
+  // The items are the window's own actions.
+  for (QAction* item : findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (item == N31 || item == N43 || item->menu() != nullptr || item->objectName().isEmpty()) continue;
+    connect(item, &QAction::triggered, this, [this, item] { ShowMenuWindow(item); });
+  }
+}
+
+void TForm1::ShowMenuWindow(QAction* item) {
+  if (QDialog* window = app::MenuItemWindow(item->objectName())) ui::ShowModal(window);
+}
+
+void TForm1::SetMenusEnabled(bool enabled) {
+  for (QMenu* menu : {N6, N2, N4, N17, N28}) menu->setEnabled(enabled);
+  N24->setEnabled(enabled);
+}
+
+void TForm1::N31Click() {
+  CmdDescription = QStringLiteral("Тест команд");
+  DoIt1();
+}
+
+void TForm1::N43Click() {
+  // The two modem-state windows join here once they exist.
+  app::ShowModemStateWindow(ModelName, nullptr, nullptr);
+}

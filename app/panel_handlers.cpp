@@ -1,0 +1,81 @@
+// The connection panel's register commands (state, restart, storage mode) and the bank
+// terminal's port test.
+// First, before any system header: the link namespace meets POSIX link().
+#include "app/main_window.h"
+
+#include "app/access_password.h"
+#include "app/bank_terminal_port.h"
+#include "app/session_state.h"
+#include "link/error_text.h"
+#include "link/link.h"
+#include "link/wrappers.h"
+#include "platform/cp1251.h"
+#include "platform/format.h"
+#include "status/command_reply.h"
+#include "status/status_bytes.h"
+#include "ui/lamp.h"
+#include "ui/presenter.h"
+
+namespace {
+
+std::string Password() { return platform::ToCp1251(app::DefaultAccessPassword()); }
+
+// The refusal code of a request SendCommand did not send (0 when it was not refused).
+int RefusalCode() { return link::LastRefusal() == link::Refusal::DataTooLong ? link::ErrDataTooLong : 0; }
+
+}  // namespace
+
+void TForm1::Button2Click() {
+  int err = 0;
+  link::TReply* reply = link::GetDiagnosticInfo(Password(), &err);
+  if (!status::KeepReply(reply, err)) return;
+  QString reason;
+  if (!link::ErrorText(reason, *reply)) {
+    ui::ShowMessage(QStringLiteral("Проверка состояния регистратора:\n  ") + reason);
+    if (reply->Has(link::StatusTimeout)) return;
+  }
+  status::ApplyDiagnosticReply(*reply);
+  status::ShowStatusBytesForm();
+  Form2->StatusAvailable = true;
+}
+
+void TForm1::Button8Click() {
+  int err = 0;
+  link::TReply* reply = link::RestartRegistrator(Password(), &err);
+  if (!status::KeepReply(reply, err)) return;
+  QString reason;
+  if (link::ErrorText(reason, *reply)) {
+    Form2->StatusAvailable = true;
+    return;
+  }
+  ui::ShowMessage(QStringLiteral("Перезагрузка регистратора:\n  ") + reason);
+  if (!reply->Has(link::StatusTimeout)) Form2->StatusAvailable = true;
+}
+
+void TForm1::Button9Click() {
+  link::TReply* reply = link::SendCommand(0x88, platform::ToCp1251(Edit6->text()) + ";3;1;");
+  if (!status::KeepReply(reply, reply != nullptr ? 0 : RefusalCode())) return;
+  QString reason;
+  if (!link::ErrorText(reason, *reply)) ui::ShowMessage(QStringLiteral("Ошибка переключения режима:\n  ") + reason);
+}
+
+void TForm1::Button4Click() {
+  if (Shape2->brushColor() != ui::clRed) {
+    Shape2->setBrushColor(ui::clRed);
+    Button4->setText(QStringLiteral("Подключить"));
+    ComboBox3->setEnabled(true);
+    ComboBox4->setEnabled(true);
+    return;
+  }
+  const std::optional<long long> baud = platform::ParseIntStrict(ComboBox4->currentText());
+  if (!baud || *baud <= 0 || *baud > INT32_MAX) {
+    ui::ShowMessage(QStringLiteral("Неверное значение поля \"Скорость порта (бод):\": нужно целое число!"));
+    return;
+  }
+  if (!app::TestOpenTerminalPort(app::TheBankTerminalPort(), ComboBox3->currentText(), static_cast<int>(*baud)))
+    return;
+  Shape2->setBrushColor(ui::clLime);
+  Button4->setText(QStringLiteral("Отключить"));
+  ComboBox3->setEnabled(false);
+  ComboBox4->setEnabled(false);
+}
