@@ -2,7 +2,9 @@
 // the port lists and the preselection, and a later activation.
 #include "fixture.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <functional>
 
 #include "app/config_keys.h"
@@ -30,6 +32,23 @@ TEST_F(MainWindowTest, FirstActivationCreatesTheFileWithItsFiveKeys) {
   Form1->FormActivate();
   EXPECT_TRUE(presenter_->messages().isEmpty());
   EXPECT_EQ(ReadIni(), created);
+}
+
+TEST_F(MainWindowTest, ActivationRunsOncePerShowingNotOnEveryReturnOfFocus) {
+  CreateWindows();
+  ShowAndActivate();
+  ASSERT_EQ(presenter_->messages(), QStringList{kCreationMessage});
+  // With the file gone, any further activation would show the creation message again.
+  QFile::remove(IniFile());
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  ui::ProcessMessages();
+  QApplication::setActiveWindow(Form1);
+  Form1->activateWindow();
+  ui::ProcessMessages();
+  EXPECT_EQ(presenter_->messages().size(), 1);
+  EXPECT_FALSE(QFile::exists(IniFile()));
 }
 
 TEST_F(MainWindowTest, ActivationWaitsAndStepsThroughTheClock) {
