@@ -23,13 +23,14 @@ namespace {
 const QString kTimeout = QStringLiteral("Таймаут устройства! Ошибка!");
 
 // The register's verdict on a reply that came back: true when it is good; otherwise
-// the time-out or the given failure text is shown.
+// the time-out or the given failure text is shown. A reply whose checksum did not
+// match is never good data, whatever its result code.
 bool ReplyGood(const link::TReply& reply, const QString& failure) {
   if (reply.Has(link::StatusTimeout)) {
     ui::ShowMessage(kTimeout);
     return false;
   }
-  if (reply.ErrorCode != "0000") {
+  if (reply.ErrorCode != "0000" || reply.Has(link::StatusBadChecksum)) {
     ui::ShowMessage(failure);
     return false;
   }

@@ -142,6 +142,7 @@ struct FailureCase {
   bool set;          // Button3 (set) or Button2 (read)
   const char* code;  // the register's result code; nullptr: it stays silent
   const char* message;
+  bool badChecksum = false;  // every reply arrives with a wrong checksum
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -155,6 +156,7 @@ TEST_P(DateTimeFailureTest, ShowsOneMessageAndKeepsTheControls) {
   } else {
     Answer(c.set ? 0x20 : 0x21, c.code, "311224;2359;");
   }
+  if (c.badChecksum) reg_.AddFault(sim::Fault{sim::Fault::BadChecksum, -1});
   WithWindow([&] {
     SetKnownControls();
     (c.set ? Form27->Button3 : Form27->Button2)->click();
@@ -172,7 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"SetRefused", true, "0006", "Ошибка установки времени!"},
                       FailureCase{"SetFieldFormat", true, "0203", "Ошибка установки времени!"},
                       FailureCase{"ReadTimeout", false, nullptr, "Таймаут устройства! Ошибка!"},
-                      FailureCase{"ReadRefused", false, "0006", "Ошибка чтения времени!"}),
+                      FailureCase{"ReadRefused", false, "0006", "Ошибка чтения времени!"},
+                      FailureCase{"SetBadChecksum", true, "0000", "Ошибка установки времени!", true},
+                      FailureCase{"ReadBadChecksum", false, "0000", "Ошибка чтения времени!", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DateTimeWindowTest, AReadDateThatIsNoDateGivesAMessageAndKeepsTheControls) {

@@ -104,6 +104,7 @@ struct FailureCase {
   bool set;          // Button2 (set) or Button3 (read)
   const char* code;  // the register's result code; nullptr: it stays silent
   const char* reason;
+  bool badChecksum = false;  // every reply arrives with a wrong checksum
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -117,6 +118,7 @@ TEST_P(DecimalPointFailureTest, ShowsTheReasonBehindTheHeadingAndKeepsTheChoice)
   } else {
     Answer(c.set ? 0x49 : 0x4A, c.code, "0;");
   }
+  if (c.badChecksum) reg_.AddFault(sim::Fault{sim::Fault::BadChecksum, -1});
   WithWindow([&] {
     Form32->ComboBox1->setCurrentIndex(3);
     (c.set ? Form32->Button2 : Form32->Button3)->click();
@@ -135,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"SetTimeout", true, nullptr, "Таймаут устройства! Ошибка!"},
                       FailureCase{"SetOutOfRange", true, "0204", "Значение поля номер 2 выходит за допустимый диапазон!"},
                       FailureCase{"ReadTimeout", false, nullptr, "Таймаут устройства! Ошибка!"},
-                      FailureCase{"ReadRefused", false, "0006", "Неверный пароль доступа!"}),
+                      FailureCase{"ReadRefused", false, "0006", "Неверный пароль доступа!"},
+                      FailureCase{"ReadBadChecksum", false, "0000", "Ошибка приема данных! Неверная контрольная сумма!", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DecimalPointWindowTest, StatusButtonShowsTheNarrowWindowWhenChosen) {

@@ -78,12 +78,14 @@ struct FailureCase {
   const char* name;
   const char* code;  // the register's result code; nullptr: the register stays silent
   const char* reason;
+  bool badChecksum = false;  // the reply arrives with a wrong checksum
 };
 
 const FailureCase kFailures[] = {
     {"Timeout", nullptr, "Таймаут устройства! Ошибка!"},
     {"WrongPassword", "0006", "Неверный пароль доступа!"},
     {"FieldRange", "0104", "Значение поля номер 1 выходит за допустимый диапазон!"},
+    {"BadChecksum", "0000", "Ошибка приема данных! Неверная контрольная сумма!", true},
 };
 
 TEST_P(StatusRefreshTest, FailureShowsTheReasonAndChangesNothingElse) {
@@ -98,6 +100,7 @@ TEST_P(StatusRefreshTest, FailureShowsTheReasonAndChangesNothingElse) {
       } else {
         Answer(0x80, c.code);
       }
+      if (c.badChecksum) reg_.AddFault(sim::Fault{sim::Fault::BadChecksum, -1});
       SetRegisterStatus({0, 0x7F, 0, 0, 0, 0});
       ClickRefresh();
       EXPECT_TRUE(Box(1)->isChecked());  // the bytes shown before the refresh
