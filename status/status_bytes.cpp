@@ -6,6 +6,7 @@
 
 #include "app/access_password.h"
 #include "app/main_window.h"
+#include "app/model_rules.h"
 #include "app/session_state.h"
 #include "link/error_text.h"
 #include "link/wrappers.h"
@@ -28,12 +29,6 @@ void ShowByte(const std::array<QCheckBox*, 8>& boxes, uint8_t byte) {
   boxes[7]->setChecked(true);
 }
 
-bool IsModemFamily(const QString& model) {
-  if (model.contains(QStringLiteral("5602"))) return true;
-  return model.contains(QStringLiteral("BXR-30")) && !model.contains(QStringLiteral("BXR-30M")) &&
-         !model.contains(QStringLiteral("BXR-30L"));
-}
-
 QString ConnectedModel() { return Form1 != nullptr ? Form1->ModelName : QString(); }
 
 const link::TReply* LastReply() { return Form2 != nullptr ? Form2->LastReply : nullptr; }
@@ -48,7 +43,7 @@ QString ReceiptBit20Caption(const QString& model, bool set) {
 }
 
 Byte5Captions Byte5CaptionsFor(const QString& model) {
-  if (IsModemFamily(model)) {
+  if (app::IsModemFamilyModel(model)) {
     return {QStringLiteral("(1)Блокировка 72 часа, данные не переданы"),
             QStringLiteral("(2)Не все чеки переданы в модем, база товаров не обнулена")};
   }
