@@ -1,5 +1,4 @@
-// The date-and-time window: sets the register's clock (20h) from the picker and the
-// time edit, reads it back (21h) into them, and shows the status bytes of the reply.
+// Date-and-time window: sets the register's clock (20h) and reads it back (21h).
 #include "link/reply.h"  // first: it keeps POSIX's link() out of the namespace's way
 
 #include "settings/date_time_window.h"

@@ -1,5 +1,4 @@
-// The decimal-point window: sets (49h) and reads (4Ah) how many digits follow the
-// decimal point in sums, shows the result code, and shows the status bytes of the reply.
+// Decimal-point window: sets (49h) and reads (4Ah) the digits after the decimal point of sums.
 #include "link/reply.h"  // first: it keeps POSIX's link() out of the namespace's way
 
 #include "settings/decimal_point_window.h"

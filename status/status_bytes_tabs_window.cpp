@@ -1,5 +1,4 @@
-// The narrow status-bytes window: shows the status bytes of the last reply bit by bit
-// on six tab pages and refreshes them with the diagnostic command.
+// Narrow status-bytes window: the last reply's status bytes bit by bit on tab pages; 80h refresh.
 #include "status/status_bytes_tabs_window.h"
 
 #include "status/window_flags.h"

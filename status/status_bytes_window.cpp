@@ -1,5 +1,4 @@
-// The wide status-bytes window: shows the status bytes of the last reply bit by bit
-// in six group boxes and refreshes them with the diagnostic command.
+// Wide status-bytes window: the last reply's status bytes bit by bit in group boxes; 80h refresh.
 #include "status/status_bytes_window.h"
 
 #include "status/window_flags.h"
