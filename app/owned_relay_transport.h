@@ -1,5 +1,6 @@
 // The relay stream transport of the main window: built on the window (its socket and
-// edits) and made the program link's relay transport for the window's life.
+// edits) and made the program link's relay transport for the window's life. When the
+// window goes, its socket is closed before it can notify the half-destroyed window.
 #pragma once
 
 #include "link/relay_transport.h"
@@ -20,6 +21,7 @@ class OwnedRelayTransport {
   link::RelayTransport& transport() { return transport_; }
 
  private:
+  link::LinkHost& host_;
   link::RelayTransport transport_;
 };
 

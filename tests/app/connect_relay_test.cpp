@@ -231,3 +231,19 @@ TEST_F(ConnectTest, CloseBoxOverASerialLinkSendsNothing) {
 
 }  // namespace
 }  // namespace apptest
+
+namespace apptest {
+namespace {
+
+TEST_F(ConnectTest, MainWindowDeletedWithTheRelaySocketOpen) {
+  StartRelay();
+  Form1->Button23->click();
+  ASSERT_TRUE(Connected());
+  delete Form1;
+  Form1 = nullptr;
+  ui::ProcessMessages();
+  EXPECT_EQ(link::TheLink().RelayTransport(), nullptr);
+}
+
+}  // namespace
+}  // namespace apptest
