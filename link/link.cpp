@@ -131,8 +131,9 @@ int Link::Exchange(int code, std::string_view data) {
   }
   ReadReply(*transport);
   if (!s.NoComments()) {
-    WriteLog(platform::FormatC("%X SYN=%ld", (s.reader.ReplySeq % 95) + 0x20, static_cast<long>(s.reader.SynCount)),
-             ";" + MaskReplyBytes(s.lastCommand, s.lastRequest, s.record.ReceivedFrame));
+    std::string body = ";";
+    body += MaskReplyBytes(s.lastCommand, s.lastRequest, s.record.ReceivedFrame);
+    WriteLog(platform::FormatC("%X SYN=%ld", (s.reader.ReplySeq % 95) + 0x20, static_cast<long>(s.reader.SynCount)), body);
   }
   return 0;
 }

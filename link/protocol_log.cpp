@@ -61,7 +61,12 @@ std::string ProtocolLog::SessionStartLine(const LogTime& t) { return Words(true)
 std::string ProtocolLog::SessionEndLine(const LogTime& t) { return Words(false) + Stamp(t) + " " + kLineEnd; }
 
 std::string ProtocolLog::CommentLine(const LogTime& t, std::string_view head) {
-  return ";" + Stamp(t) + "  " + std::string(head) + kLineEnd;
+  std::string line = ";";
+  line += Stamp(t);
+  line += "  ";
+  line += head;
+  line += kLineEnd;
+  return line;
 }
 
 void ProtocolLog::Write(std::string_view head, std::string_view body, bool noComments) {
