@@ -247,3 +247,22 @@ TEST_F(ConnectTest, MainWindowDeletedWithTheRelaySocketOpen) {
 
 }  // namespace
 }  // namespace apptest
+
+namespace apptest {
+namespace {
+
+TEST_F(ConnectTest, CloseBoxAfterAFailedHandshakeOnlyClosesTheSocket) {
+  StartRelay();
+  Form1->Edit2->setText(QStringLiteral("000000002"));
+  Form1->Button23->click();
+  ASSERT_EQ(Form1->ClientSocket1->state(), QAbstractSocket::ConnectedState);
+  presenter_->clear();
+  Form1->close();
+  EXPECT_TRUE(presenter_->messages().isEmpty());
+  EXPECT_FALSE(app::TerminateRequested());
+  EXPECT_EQ(Form1->ClientSocket1->state(), QAbstractSocket::UnconnectedState);
+  EXPECT_TRUE(reg_.Requests().empty());
+}
+
+}  // namespace
+}  // namespace apptest
