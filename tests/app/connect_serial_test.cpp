@@ -3,6 +3,7 @@
 #include "connect_fixture.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 
 #include "app/config_keys.h"
@@ -199,6 +200,22 @@ TEST_F(ConnectTest, MissingReplyKeyGivesOneResend) {
   Form1->Button3->click();
   ASSERT_TRUE(Connected());
   EXPECT_EQ(link::TheLink().RetryCount(), 1);
+}
+
+TEST_F(ConnectTest, LogSwitchedOnStaysOnWhenALaterConnectionReadsLogZero) {
+  Start("[LogFile]\r\nLog=1\r\nLogName=proto.log\r\n");
+  Form1->Button3->click();
+  ASSERT_TRUE(Connected());
+  EXPECT_EQ(Form1->LogNameBuffer, "proto.log");
+  Form1->Button3->click();
+  QFile log(WorkPath(QStringLiteral("proto.log")));
+  ASSERT_TRUE(log.exists());
+  const qint64 size = log.size();
+  EXPECT_GT(size, 0);
+  WriteIni(QByteArray("[Fiscal Printer]\r\nReply=0\r\n[LogFile]\r\nLog=0\r\n"));
+  Form1->Button3->click();
+  ASSERT_TRUE(Connected());
+  EXPECT_GT(log.size(), size);
 }
 
 TEST_F(ConnectTest, ModelAndVersionRulesFollowTheConnectedRegister) {
