@@ -1,4 +1,3 @@
-// First, before any system header: the link namespace meets POSIX link().
 #include "app/session_state.h"
 #include "app/access_password.h"
 

@@ -1,4 +1,3 @@
-// First, before any system header: the link namespace meets POSIX link().
 #include "link/serial_transport.h"
 
 #include "app/bank_terminal_port.h"
@@ -36,7 +35,7 @@ speed_t SpeedOf(int baud) {
 // Opens a terminal device under /dev for exclusive reading and writing; -1 with errno
 // set when the name is no such device.
 int OpenTerminal(const QString& name) {
-  const std::optional<std::string> path = link::SerialTransport::DevicePath(platform::ToCp1251(name));
+  const std::optional<std::string> path = qzlink::SerialTransport::DevicePath(platform::ToCp1251(name));
   if (!path) {
     errno = ENOENT;
     return -1;

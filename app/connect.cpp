@@ -1,6 +1,5 @@
 // Connecting: opening and identifying the link to the register over the serial port,
 // USB or the relay, and disconnecting again.
-// First, before any system header: the link namespace meets POSIX link().
 #include "app/main_window.h"
 
 #include <QTcpSocket>
@@ -27,7 +26,7 @@ namespace {
 constexpr int kUsbPauseMs = 300;
 constexpr int kDefaultPaymentTypes = 10;
 
-QString FieldText(const link::TReply& reply, int k) { return platform::FromCp1251(reply.Field(k)); }
+QString FieldText(const qzlink::TReply& reply, int k) { return platform::FromCp1251(reply.Field(k)); }
 
 std::string Password() { return platform::ToCp1251(app::DefaultAccessPassword()); }
 
@@ -55,7 +54,7 @@ void TForm1::Connect() {
   Form2->StatusAvailable = false;
   if (isConnected_) {
     if (connKind_ == 1) {
-      if (link::ClosePort() != 0) isConnected_ = false;
+      if (qzlink::ClosePort() != 0) isConnected_ = false;
     } else {
       if (connKind_ == 3) CloseRelaySocket();
       isConnected_ = false;
@@ -68,23 +67,23 @@ void TForm1::Connect() {
   ReadConnectTimeKeys(Form2->IniPath);
   bool opened = false;
   if (connKind_ == 1) {
-    opened = link::OpenPort(platform::ToCp1251(ComboBox1->currentText()),
+    opened = qzlink::OpenPort(platform::ToCp1251(ComboBox1->currentText()),
                             static_cast<int>(platform::ParseIntLenient(ComboBox2->currentText()))) != -1;
     if (!opened) {
       ui::ShowMessage(QStringLiteral("Невозможно подключить порт"));
       SetControls();
     }
   } else if (connKind_ == 2) {
-    link::SetReady(true);
+    qzlink::SetReady(true);
     platform::CurrentClock().Sleep(kUsbPauseMs);
-    opened = link::ConnectUsb() == 1;
+    opened = qzlink::ConnectUsb() == 1;
     if (!opened) SetControls();
   } else if (connKind_ == 3) {
     opened = RelayHandshake();
   }
   if (opened) {
     isConnected_ = true;
-    if (!SkipLocalMode) link::SendLocalAccessFrame();
+    if (!SkipLocalMode) qzlink::SendLocalAccessFrame();
     bool narrow = false;
     if (SendParamsRequest(narrow) && SendDiagnosticRequest()) ApplyDiagnostic(*Form2->LastReply, narrow);
   }
@@ -97,18 +96,18 @@ void TForm1::ReadConnectTimeKeys(const QString& ini) {
   app::TheBankTerminalPort().BankPortName = app::ReadKey(ini, app::cfg::BankPort);
   if (app::ReadKey(ini, app::cfg::Log) != 0) {
     LogNameBuffer = platform::ToCp1251(app::ReadKey(ini, app::cfg::LogName));
-    link::SetLogFile(LogNameBuffer);
+    qzlink::SetLogFile(LogNameBuffer);
   }
   const int retries = app::ReadKey(ini, app::cfg::Reply);
   Form2->VersionOverride = app::ReadKey(ini, app::cfg::Version);
-  link::SetRetryCount(retries);
+  qzlink::SetRetryCount(retries);
 }
 
 // A failed 28h or 80h: the message (none for a request that never left), and the
 // program disconnected. A relay socket stays as it is unless no record came back.
 void TForm1::ConnectFailed(const QString& message) {
   if (!message.isEmpty()) ui::ShowMessage(message);
-  link::ClosePort();
+  qzlink::ClosePort();
   isConnected_ = false;
   SetControls();
 }
@@ -116,10 +115,10 @@ void TForm1::ConnectFailed(const QString& message) {
 namespace {
 
 // The failure message for a reply of the connection's requests; empty when it is good.
-QString FailureOf(const link::TReply& reply) {
-  if (reply.Has(link::StatusTimeout)) return QStringLiteral("Таймаут устройства! Ошибка!");
+QString FailureOf(const qzlink::TReply& reply) {
+  if (reply.Has(qzlink::StatusTimeout)) return QStringLiteral("Таймаут устройства! Ошибка!");
   QString reason;
-  if (link::ErrorText(reason, reply)) return QString();
+  if (qzlink::ErrorText(reason, reply)) return QString();
   return QStringLiteral("Ошибка подключения регистратора:\n  ") + reason + QLatin1Char(' ') +
          platform::FromCp1251(reply.ErrorCode);
 }
@@ -128,7 +127,7 @@ QString FailureOf(const link::TReply& reply) {
 
 bool TForm1::SendParamsRequest(bool& narrow) {
   int err = 0;
-  link::TReply* reply = link::GetRegistratorParams(Password(), &err);
+  qzlink::TReply* reply = qzlink::GetRegistratorParams(Password(), &err);
   if (!status::KeepReply(reply, err)) {
     if (connKind_ == 3) CloseRelaySocket();
     ConnectFailed(QString());
@@ -145,7 +144,7 @@ bool TForm1::SendParamsRequest(bool& narrow) {
 
 bool TForm1::SendDiagnosticRequest() {
   int err = 0;
-  link::TReply* reply = link::GetDiagnosticInfo(Password(), &err);
+  qzlink::TReply* reply = qzlink::GetDiagnosticInfo(Password(), &err);
   if (!status::KeepReply(reply, err)) {
     if (connKind_ == 3) CloseRelaySocket();
     ConnectFailed(QString());
@@ -158,7 +157,7 @@ bool TForm1::SendDiagnosticRequest() {
   return true;
 }
 
-void TForm1::ApplyDiagnostic(const link::TReply& reply, bool narrow) {
+void TForm1::ApplyDiagnostic(const qzlink::TReply& reply, bool narrow) {
   TaxGroupCount = app::DecimalFieldOf(reply, 9);
   const QString ini = Form2->IniPath;
   app::WriteKey(ini, app::cfg::Port, ComboBox1->currentText());

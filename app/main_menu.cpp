@@ -1,6 +1,5 @@
 // The main menu: every item shows one window modally; the command test and modem-state
 // items do a little more.
-// First, before any system header: the link namespace meets POSIX link().
 #include "app/main_window.h"
 
 #include "app/main_menu.h"

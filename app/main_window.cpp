@@ -42,11 +42,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ClientSocket1(new QTcpSoc
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
   ConnectHandlers();
-  link::TheLink().SetHost(this);
+  qzlink::TheLink().SetHost(this);
 }
 
 TForm1::~TForm1() {
-  if (link::TheLink().Host() == this) link::TheLink().SetHost(nullptr);
+  if (qzlink::TheLink().Host() == this) qzlink::TheLink().SetHost(nullptr);
   if (UsbLibHandle) app::SetExceptionHandler(nullptr);
 }
 
@@ -102,12 +102,12 @@ QString TForm1::RelayIdDevText() const { return Edit2->text(); }
 
 QString TForm1::UsbButtonCaption() const { return Button7->text(); }
 
-link::LampColor TForm1::UsbLampColor() const {
+qzlink::LampColor TForm1::UsbLampColor() const {
   const QColor color = Shape3->brushColor();
-  if (color == ui::clLime) return link::LampColor::Lime;
-  if (color == ui::clGreen) return link::LampColor::Green;
-  if (color == ui::clYellow) return link::LampColor::Yellow;
-  return link::LampColor::Red;
+  if (color == ui::clLime) return qzlink::LampColor::Lime;
+  if (color == ui::clGreen) return qzlink::LampColor::Green;
+  if (color == ui::clYellow) return qzlink::LampColor::Yellow;
+  return qzlink::LampColor::Red;
 }
 
 std::string TForm1::DefaultAccessPassword() const { return platform::ToCp1251(app::DefaultAccessPassword()); }

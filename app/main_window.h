@@ -15,7 +15,7 @@ class QAction;
 class QTcpSocket;
 class QComboBox;
 
-namespace link {
+namespace qzlink {
 struct TReply;
 }
 
@@ -36,7 +36,7 @@ void FillPortList(QComboBox* combo);
 
 }  // namespace app
 
-class TForm1 : public QMainWindow, public Ui::TForm1, public link::LinkHost {
+class TForm1 : public QMainWindow, public Ui::TForm1, public qzlink::LinkHost {
   Q_OBJECT
 
  public:
@@ -67,7 +67,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1, public link::LinkHost {
   QString StatusText() const;
   void SetStatusText(const QString& text);
 
-  // Connection settings the link reads (link::LinkHost) and their setters.
+  // Connection settings the link reads (qzlink::LinkHost) and their setters.
   int ConnKind() const override { return connKind_; }
   bool IsConnected() const override { return isConnected_; }
   bool NoLogComments() const override { return noLogComments_; }
@@ -80,7 +80,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1, public link::LinkHost {
   QString RelayHostText() const override;
   QString RelayIdDevText() const override;
   QString UsbButtonCaption() const override;
-  link::LampColor UsbLampColor() const override;
+  qzlink::LampColor UsbLampColor() const override;
   std::string DefaultAccessPassword() const override;
   void ShowMessage(const QString& text) override;
   void Terminate() override;
@@ -164,7 +164,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1, public link::LinkHost {
   void ConnectFailed(const QString& message);
   bool SendParamsRequest(bool& narrow);
   bool SendDiagnosticRequest();
-  void ApplyDiagnostic(const link::TReply& reply, bool narrow);
+  void ApplyDiagnostic(const qzlink::TReply& reply, bool narrow);
   void ReadConnectTimeKeys(const QString& ini);
   void CloseRelaySocket();
   void RepaintNow();

@@ -1,6 +1,5 @@
 // The main window's activation: configuration file, panel settings, port lists and the
 // scan for the register's virtual COM port.
-// First, before any system header: the link namespace meets POSIX link().
 #include "app/main_window.h"
 
 #include <QDir>

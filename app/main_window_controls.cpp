@@ -1,5 +1,4 @@
 // The connection panel's two shapes: not connected, and connected by one transport.
-// First, before any system header: the link namespace meets POSIX link().
 #include "app/main_window.h"
 
 #include <QTcpSocket>

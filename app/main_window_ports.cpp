@@ -1,5 +1,4 @@
 // The serial-port lists and the register's virtual COM device.
-// First, before any system header: the link namespace meets POSIX link().
 #include "app/main_window.h"
 
 #include <QComboBox>
@@ -42,7 +41,7 @@ int TForm1::RestoreUSBPort(int n, const QString& className, const QString& text,
   const platform::VcomMatch match = platform::FindVcomDevice(tree, n, className, text);
   if (match.result != platform::kVcomFound) return match.result;
   port = match.port;
-  link::ClosePort();
+  qzlink::ClosePort();
   const platform::RestartResult restart = platform::RestartUsbDevice(tree, match.usbDevice);
   ReportRestart(true, restart.disable.opened, restart.disable.written);
   ReportRestart(false, restart.enable.opened, restart.enable.written);

@@ -1,4 +1,3 @@
-// First, before any system header: the link namespace meets POSIX link().
 #include "app/main_window.h"
 
 #include "app/model_rules.h"
@@ -81,11 +80,11 @@ QString VersionTextFor(int override, const QString& reported, const QString& pre
 
 double VersionNumberOf(const QString& text) { return platform::ParseFloatStrict(text).value_or(0.0); }
 
-int DecimalFieldOf(const link::TReply& reply, int field) {
+int DecimalFieldOf(const qzlink::TReply& reply, int field) {
   return static_cast<int>(platform::ParseIntLenient(platform::FromCp1251(reply.Field(field))));
 }
 
-long long PaperFlagsOf(const link::TReply& reply) {
+long long PaperFlagsOf(const qzlink::TReply& reply) {
   const std::string_view text = reply.Field(3);
   size_t i = 0;
   while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
@@ -99,7 +98,7 @@ long long PaperFlagsOf(const link::TReply& reply) {
   return value;
 }
 
-bool NarrowPaperOf(const link::TReply& reply) { return (PaperFlagsOf(reply) & 0x40) != 0; }
+bool NarrowPaperOf(const qzlink::TReply& reply) { return (PaperFlagsOf(reply) & 0x40) != 0; }
 
 std::optional<int> BaudIndexOf(long long baud) {
   static const std::array<long long, 11> kRates = {110, 300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};

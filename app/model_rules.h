@@ -4,7 +4,6 @@
 // them to the windows is a separate step.
 #pragma once
 
-// First, before any system header: the link namespace meets POSIX link().
 #include "link/reply.h"
 
 #include <QString>
@@ -45,11 +44,11 @@ double VersionNumberOf(const QString& text);
 
 // Reply fields read as integers: blanks and a sign skipped, leading decimal digits,
 // 0 without digits.
-int DecimalFieldOf(const link::TReply& reply, int field);
+int DecimalFieldOf(const qzlink::TReply& reply, int field);
 // The paper flags of a register-parameters reply (field 3, hexadecimal digits after
 // leading blanks, 0 without digits) and their narrow-paper bit 40h.
-long long PaperFlagsOf(const link::TReply& reply);
-bool NarrowPaperOf(const link::TReply& reply);
+long long PaperFlagsOf(const qzlink::TReply& reply);
+bool NarrowPaperOf(const qzlink::TReply& reply);
 
 // The register-parameters window's baud-list index of a rate; none for other rates.
 std::optional<int> BaudIndexOf(long long baud);

@@ -8,12 +8,12 @@
 
 namespace app {
 
-OwnedRelayTransport::OwnedRelayTransport(link::LinkHost& host) : host_(host), transport_(host) {
-  link::TheLink().SetRelayTransport(&transport_);
+OwnedRelayTransport::OwnedRelayTransport(qzlink::LinkHost& host) : host_(host), transport_(host) {
+  qzlink::TheLink().SetRelayTransport(&transport_);
 }
 
 OwnedRelayTransport::~OwnedRelayTransport() {
-  if (link::TheLink().RelayTransport() == &transport_) link::TheLink().SetRelayTransport(nullptr);
+  if (qzlink::TheLink().RelayTransport() == &transport_) qzlink::TheLink().SetRelayTransport(nullptr);
   if (QTcpSocket* socket = host_.RelaySocket()) {
     QObject::disconnect(socket, nullptr, nullptr, nullptr);
     socket->abort();

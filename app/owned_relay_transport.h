@@ -5,7 +5,7 @@
 
 #include "link/relay_transport.h"
 
-namespace link {
+namespace qzlink {
 class LinkHost;
 }
 
@@ -13,16 +13,16 @@ namespace app {
 
 class OwnedRelayTransport {
  public:
-  explicit OwnedRelayTransport(link::LinkHost& host);
+  explicit OwnedRelayTransport(qzlink::LinkHost& host);
   ~OwnedRelayTransport();
   OwnedRelayTransport(const OwnedRelayTransport&) = delete;
   OwnedRelayTransport& operator=(const OwnedRelayTransport&) = delete;
 
-  link::RelayTransport& transport() { return transport_; }
+  qzlink::RelayTransport& transport() { return transport_; }
 
  private:
-  link::LinkHost& host_;
-  link::RelayTransport transport_;
+  qzlink::LinkHost& host_;
+  qzlink::RelayTransport transport_;
 };
 
 }  // namespace app

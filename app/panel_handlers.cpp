@@ -1,6 +1,5 @@
 // The connection panel's register commands (state, restart, storage mode) and the bank
 // terminal's port test.
-// First, before any system header: the link namespace meets POSIX link().
 #include "app/main_window.h"
 
 #include "app/access_password.h"
@@ -21,18 +20,18 @@ namespace {
 std::string Password() { return platform::ToCp1251(app::DefaultAccessPassword()); }
 
 // The refusal code of a request SendCommand did not send (0 when it was not refused).
-int RefusalCode() { return link::LastRefusal() == link::Refusal::DataTooLong ? link::ErrDataTooLong : 0; }
+int RefusalCode() { return qzlink::LastRefusal() == qzlink::Refusal::DataTooLong ? qzlink::ErrDataTooLong : 0; }
 
 }  // namespace
 
 void TForm1::Button2Click() {
   int err = 0;
-  link::TReply* reply = link::GetDiagnosticInfo(Password(), &err);
+  qzlink::TReply* reply = qzlink::GetDiagnosticInfo(Password(), &err);
   if (!status::KeepReply(reply, err)) return;
   QString reason;
-  if (!link::ErrorText(reason, *reply)) {
+  if (!qzlink::ErrorText(reason, *reply)) {
     ui::ShowMessage(QStringLiteral("Проверка состояния регистратора:\n  ") + reason);
-    if (reply->Has(link::StatusTimeout)) return;
+    if (reply->Has(qzlink::StatusTimeout)) return;
   }
   status::ApplyDiagnosticReply(*reply);
   status::ShowStatusBytesForm();
@@ -41,22 +40,22 @@ void TForm1::Button2Click() {
 
 void TForm1::Button8Click() {
   int err = 0;
-  link::TReply* reply = link::RestartRegistrator(Password(), &err);
+  qzlink::TReply* reply = qzlink::RestartRegistrator(Password(), &err);
   if (!status::KeepReply(reply, err)) return;
   QString reason;
-  if (link::ErrorText(reason, *reply)) {
+  if (qzlink::ErrorText(reason, *reply)) {
     Form2->StatusAvailable = true;
     return;
   }
   ui::ShowMessage(QStringLiteral("Перезагрузка регистратора:\n  ") + reason);
-  if (!reply->Has(link::StatusTimeout)) Form2->StatusAvailable = true;
+  if (!reply->Has(qzlink::StatusTimeout)) Form2->StatusAvailable = true;
 }
 
 void TForm1::Button9Click() {
-  link::TReply* reply = link::SendCommand(0x88, platform::ToCp1251(Edit6->text()) + ";3;1;");
+  qzlink::TReply* reply = qzlink::SendCommand(0x88, platform::ToCp1251(Edit6->text()) + ";3;1;");
   if (!status::KeepReply(reply, reply != nullptr ? 0 : RefusalCode())) return;
   QString reason;
-  if (!link::ErrorText(reason, *reply)) ui::ShowMessage(QStringLiteral("Ошибка переключения режима:\n  ") + reason);
+  if (!qzlink::ErrorText(reason, *reply)) ui::ShowMessage(QStringLiteral("Ошибка переключения режима:\n  ") + reason);
 }
 
 void TForm1::Button4Click() {

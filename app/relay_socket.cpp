@@ -1,6 +1,5 @@
 // The relay client socket: its handshake at connect, its notifications, the relay
 // panel's buttons, and the two ways the main window closes.
-// First, before any system header: the link namespace meets POSIX link().
 #include "app/main_window.h"
 
 #include <QCloseEvent>
@@ -138,7 +137,7 @@ void TForm1::Button25Click() {
   RelayStop = true;
   // While the handshake still waits the link is not open: the restart is not sent, and
   // the handshake ends at the stop request.
-  if (isConnected_) link::SendCommand(0xF3, Password() + ";");
+  if (isConnected_) qzlink::SendCommand(0xF3, Password() + ";");
   platform::CurrentClock().Sleep(kRestartPauseMs);
   CloseRelaySocket();
   ui::ShowMessage(QStringLiteral("Соединение разрывается, принтер перезагружается."));
@@ -162,8 +161,8 @@ void TForm1::FormClose() {
   // link (a handshake that failed) is only closed.
   if (isConnected_) {
     int err = 0;
-    Form2->LastReply = link::DisplayText(Password(), platform::Utf8ToCp1251("Локальний доступ!"), 2, 0, &err);
-    link::SendCommand(0x88, Password() + ";20;0;");
+    Form2->LastReply = qzlink::DisplayText(Password(), platform::Utf8ToCp1251("Локальний доступ!"), 2, 0, &err);
+    qzlink::SendCommand(0x88, Password() + ";20;0;");
     platform::CurrentClock().Sleep(kClosePauseMs);
   }
   CloseRelaySocket();

@@ -10,7 +10,7 @@ namespace app {
 
 struct SessionState {
   // The reply record of the last command any window sent; null after an aborted send.
-  link::TReply* LastReply = nullptr;
+  qzlink::TReply* LastReply = nullptr;
   // The working directory of the first activation, and the configuration file in it.
   QString WorkDir;
   QString IniPath;

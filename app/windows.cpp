@@ -1,4 +1,3 @@
-// First, before any system header: the link namespace meets POSIX link().
 #include "app/main_window.h"
 
 #include "app/windows.h"

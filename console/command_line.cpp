@@ -27,7 +27,7 @@ QString MissingLastSeparatorMessage() {
   return QStringLiteral("Отсутствует последний разделитель - ;. Ошибка!");
 }
 QString DataTooLongMessage() {
-  return platform::FromCp1251(link::RefusalText(link::Refusal::DataTooLong));
+  return platform::FromCp1251(qzlink::RefusalText(qzlink::Refusal::DataTooLong));
 }
 
 CodeCheck ParseCommandCode(const QString& text) {
@@ -63,7 +63,7 @@ DataText BuildDataText(int code, std::string_view password, std::string_view lin
   std::string data(password);
   data += ';';
   data += tail;
-  if (data.size() > static_cast<std::size_t>(link::kMaxDataLength)) return {DataText::TooLong, {}};
+  if (data.size() > static_cast<std::size_t>(qzlink::kMaxDataLength)) return {DataText::TooLong, {}};
   return {DataText::Ok, std::move(data)};
 }
 

@@ -3,11 +3,6 @@
 // height for a number of slots.
 #pragma once
 
-// POSIX declares a function named link(), which clashes with the link namespace: declare
-// it under another name before any other header brings it in.
-#define link posix_link
-#include <unistd.h>
-#undef link
 
 #include <QString>
 #include <array>

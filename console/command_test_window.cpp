@@ -92,7 +92,7 @@ void TForm14::ExecuteSlot(int index) {
     ui::ShowMessage(console::DataTooLongMessage());
     return;
   }
-  link::TReply* reply = link::SendCommand(code.code, text.data);
+  qzlink::TReply* reply = qzlink::SendCommand(code.code, text.data);
   Form2->LastReply = reply;
   if (!reply) {
     // The link aborted the exchange: there is no reply to show or to look into.
@@ -103,7 +103,7 @@ void TForm14::ExecuteSlot(int index) {
 }
 
 void TForm14::ShowReply(const Slot& slot) {
-  const link::TReply& reply = *Form2->LastReply;
+  const qzlink::TReply& reply = *Form2->LastReply;
   slot.result->setText(platform::FromCp1251(reply.ErrorCode));
   slot.data->setText(platform::FromCp1251(reply.Data));
   slot.status->setText(console::StatusBytesText(reply.StatusBytes));

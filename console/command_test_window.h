@@ -2,7 +2,6 @@
 // one shared password, and the raw reply of each send.
 #pragma once
 
-// First, before any system header: the link namespace meets POSIX link().
 #include "console/command_line.h"
 
 #include <QString>

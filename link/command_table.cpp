@@ -4,7 +4,7 @@
 
 #include "platform/cp1251.h"
 
-namespace link {
+namespace qzlink {
 
 namespace {
 
@@ -114,4 +114,4 @@ const std::string& CommandName(int code) {
   return text.empty() ? t.invalid : text;
 }
 
-}  // namespace link
+}  // namespace qzlink

@@ -3,17 +3,12 @@
 // first use and constant for the whole run.
 #pragma once
 
-// POSIX declares a function named link(), which clashes with this namespace: declare
-// it under another name before any other header brings it in.
-#define link posix_link
-#include <unistd.h>
-#undef link
 
 #include <array>
 #include <cstddef>
 #include <string>
 
-namespace link {
+namespace qzlink {
 
 inline constexpr int kFirstTableCode = 0x20;
 inline constexpr int kLastTableCode = 0xA3;
@@ -33,4 +28,4 @@ const std::string& InvalidCommandText();
 // 20h..A3h or without a description. The reference stays valid for the whole run.
 const std::string& CommandName(int code);
 
-}  // namespace link
+}  // namespace qzlink

@@ -7,7 +7,7 @@
 #include "link/error_text_tables.h"
 #include "platform/cp1251.h"
 
-namespace link {
+namespace qzlink {
 
 namespace {
 
@@ -111,4 +111,4 @@ bool ErrorText(QString& message, const TReply& reply) {
   return ok;
 }
 
-}  // namespace link
+}  // namespace qzlink

@@ -1,18 +1,13 @@
 // The Russian message for a reply's result code and link faults.
 #pragma once
 
-// POSIX declares a function named link(), which clashes with this namespace: declare
-// it under another name before any other header brings it in.
-#define link posix_link
-#include <unistd.h>
-#undef link
 
 #include <QString>
 #include <string>
 
 #include "link/reply.h"
 
-namespace link {
+namespace qzlink {
 
 // Sets `message` (Windows-1251 bytes; whatever it held is replaced) to the text for the
 // reply's checksum or time-out fault, or else for its result code (item in characters
@@ -24,4 +19,4 @@ bool ErrorText(std::string& message, const TReply& reply);
 // The same with the message as text for a window.
 bool ErrorText(QString& message, const TReply& reply);
 
-}  // namespace link
+}  // namespace qzlink

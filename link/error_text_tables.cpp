@@ -1,6 +1,6 @@
 #include "link/error_text_tables.h"
 
-namespace link {
+namespace qzlink {
 
 namespace {
 
@@ -190,4 +190,4 @@ constexpr ResultGroupDef kGroups[] = {
 
 std::span<const ResultGroupDef> ResultGroupDefs() { return kGroups; }
 
-}  // namespace link
+}  // namespace qzlink

@@ -2,17 +2,12 @@
 // code converts them to Windows-1251 once).
 #pragma once
 
-// POSIX declares a function named link(), which clashes with this namespace: declare
-// it under another name before any other header brings it in.
-#define link posix_link
-#include <unistd.h>
-#undef link
 
 #include <cstdint>
 #include <span>
 #include <string_view>
 
-namespace link {
+namespace qzlink {
 
 // How a group builds its message.
 enum class ResultGroupKind {
@@ -44,4 +39,4 @@ inline constexpr std::string_view kTimeoutText = "Таймаут устройс�
 // Every group that has a message.
 std::span<const ResultGroupDef> ResultGroupDefs();
 
-}  // namespace link
+}  // namespace qzlink

@@ -1,6 +1,6 @@
 #include "link/frame.h"
 
-namespace link {
+namespace qzlink {
 
 uint8_t SeqByte(uint8_t counter) { return static_cast<uint8_t>(counter % 95 + 0x20); }
 
@@ -41,4 +41,4 @@ std::string BuildRequestFrame(uint8_t counter, uint8_t code, std::string_view da
   return frame;
 }
 
-}  // namespace link
+}  // namespace qzlink

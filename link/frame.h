@@ -17,11 +17,6 @@
 // Frames are byte arrays: a 00h anywhere in them is an ordinary byte.
 #pragma once
 
-// POSIX declares a function named link(), which clashes with this namespace: declare
-// it under another name before any other header brings it in.
-#define link posix_link
-#include <unistd.h>
-#undef link
 
 #include <array>
 #include <cstddef>
@@ -29,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-namespace link {
+namespace qzlink {
 
 inline constexpr uint8_t kSoh = 0x01;
 inline constexpr uint8_t kEtx = 0x03;
@@ -68,4 +63,4 @@ inline bool FitsRequestFrame(std::string_view data) { return data.size() <= kMax
 // not fit (more than kMaxRequestData bytes): nothing may be sent then.
 std::string BuildRequestFrame(uint8_t counter, uint8_t code, std::string_view data);
 
-}  // namespace link
+}  // namespace qzlink

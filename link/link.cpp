@@ -11,7 +11,7 @@
 #include "platform/cp1251.h"
 #include "platform/format.h"
 
-namespace link {
+namespace qzlink {
 
 namespace {
 
@@ -284,4 +284,4 @@ void WriteLog(std::string_view head, std::string_view body) { TheLink().WriteLog
 void SetLogFile(std::string_view name) { TheLink().SetLogFile(name); }
 Refusal LastRefusal() { return TheLink().LastRefusal(); }
 
-}  // namespace link
+}  // namespace qzlink

@@ -7,11 +7,6 @@
 // Everything runs on the user-interface thread, one exchange at a time.
 #pragma once
 
-// POSIX declares a function named link(), which clashes with this namespace: declare
-// it under another name before any other header brings it in.
-#define link posix_link
-#include <unistd.h>
-#undef link
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +16,7 @@
 #include "link/link_host.h"
 #include "link/transport.h"
 
-namespace link {
+namespace qzlink {
 
 struct TReply;
 class ProtocolLog;
@@ -144,4 +139,4 @@ void WriteLog(std::string_view head, std::string_view body);
 void SetLogFile(std::string_view name);
 Refusal LastRefusal();
 
-}  // namespace link
+}  // namespace qzlink

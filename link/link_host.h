@@ -7,7 +7,7 @@
 
 class QTcpSocket;
 
-namespace link {
+namespace qzlink {
 
 // The named colours of the status lamps.
 enum class LampColor { Red, Yellow, Green, Lime };
@@ -46,4 +46,4 @@ class LinkHost {
   virtual void Terminate() = 0;
 };
 
-}  // namespace link
+}  // namespace qzlink

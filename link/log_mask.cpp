@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace link {
+namespace qzlink {
 
 namespace {
 
@@ -91,4 +91,4 @@ std::string MaskReplyBytes(int code, std::string_view requestData, std::string_v
   return text;
 }
 
-}  // namespace link
+}  // namespace qzlink

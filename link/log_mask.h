@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace link {
+namespace qzlink {
 
 struct MaskRule {
   int code;                // command code; -1 for every command
@@ -30,4 +30,4 @@ std::string MaskRequestData(int code, std::string_view data);
 // '*' (the data lies after the result code's ';' and runs LEN - 30h bytes).
 std::string MaskReplyBytes(int code, std::string_view requestData, std::string_view received);
 
-}  // namespace link
+}  // namespace qzlink

@@ -9,7 +9,7 @@
 #include "platform/cp1251.h"
 #include "platform/format.h"
 
-namespace link {
+namespace qzlink {
 
 namespace {
 
@@ -88,4 +88,4 @@ void ProtocolLog::Write(std::string_view head, std::string_view body, bool noCom
   ::close(fd);
 }
 
-}  // namespace link
+}  // namespace qzlink

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace link {
+namespace qzlink {
 
 // Local date and time of a write.
 struct LogTime {
@@ -49,4 +49,4 @@ class ProtocolLog {
   TimeSource time_;
 };
 
-}  // namespace link
+}  // namespace qzlink

@@ -8,7 +8,7 @@
 #include "platform/clock.h"
 #include "platform/cp1251.h"
 
-namespace link {
+namespace qzlink {
 
 RelayTransport::RelayTransport(LinkHost& host) : host_(host) {}
 
@@ -138,4 +138,4 @@ void RelayTransport::ReadAnnouncementAnswer(QTcpSocket& socket) {
   }
 }
 
-}  // namespace link
+}  // namespace qzlink

@@ -6,11 +6,6 @@
 // and the 9 ID_DEV bytes are announced again; that answer is read and not examined.
 #pragma once
 
-// POSIX declares a function named link(), which clashes with this namespace: declare
-// it under another name before any other header brings it in.
-#define link posix_link
-#include <unistd.h>
-#undef link
 
 #include <array>
 #include <cstdint>
@@ -20,7 +15,7 @@
 
 class QTcpSocket;
 
-namespace link {
+namespace qzlink {
 
 class LinkHost;
 
@@ -67,4 +62,4 @@ class RelayTransport : public Transport {
   int rxIndex_ = 0;
 };
 
-}  // namespace link
+}  // namespace qzlink

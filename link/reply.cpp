@@ -5,7 +5,7 @@
 #include "link/command_table.h"
 #include "link/frame.h"
 
-namespace link {
+namespace qzlink {
 
 namespace {
 
@@ -288,4 +288,4 @@ int ParseReply(ReplyReader& reader, TReply& reply, int lastCommand, std::string_
   return reply.FieldCount;
 }
 
-}  // namespace link
+}  // namespace qzlink

@@ -13,11 +13,6 @@
 // so a TReply can be copied and kept.
 #pragma once
 
-// POSIX declares a function named link(), which clashes with this namespace: declare
-// it under another name before any other header brings it in.
-#define link posix_link
-#include <unistd.h>
-#undef link
 
 #include <array>
 #include <cstddef>
@@ -27,7 +22,7 @@
 
 #include "link/transport.h"
 
-namespace link {
+namespace qzlink {
 
 // Limits of the record and of the reader.
 inline constexpr std::size_t kMaxResultCode = 19;   // result code characters kept
@@ -158,4 +153,4 @@ int SplitReplyFields(std::string_view text, std::array<std::string, kMaxFields>&
 // The comma rule applied to a reply data text of the given command.
 std::string ApplyCommaRule(int command, std::string_view text);
 
-}  // namespace link
+}  // namespace qzlink

@@ -13,7 +13,7 @@
 
 #include "platform/clock.h"
 
-namespace link {
+namespace qzlink {
 
 namespace {
 
@@ -154,4 +154,4 @@ bool SerialTransport::DeviceError() {
   return error;
 }
 
-}  // namespace link
+}  // namespace qzlink

@@ -10,7 +10,7 @@
 
 #include "link/transport.h"
 
-namespace link {
+namespace qzlink {
 
 class SerialTransport : public Transport {
  public:
@@ -51,4 +51,4 @@ class SerialTransport : public Transport {
   bool deviceError_ = false;
 };
 
-}  // namespace link
+}  // namespace qzlink

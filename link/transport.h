@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace link {
+namespace qzlink {
 
 // How one attempt's transfer ended.
 enum class TransferOutcome {
@@ -39,4 +39,4 @@ class Transport {
   virtual bool DeviceError() { return false; }
 };
 
-}  // namespace link
+}  // namespace qzlink

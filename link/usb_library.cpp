@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace link {
+namespace qzlink {
 namespace {
 
 template <typename Fn>
@@ -94,4 +94,4 @@ int UsbLibrary::Reset(usb_dev_handle* handle) { return reset_ ? reset_(handle) :
 
 int UsbLibrary::Close(usb_dev_handle* handle) { return close_ ? close_(handle) : kMissing; }
 
-}  // namespace link
+}  // namespace qzlink

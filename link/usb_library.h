@@ -3,16 +3,11 @@
 // library or entry point makes the call that needs it fail.
 #pragma once
 
-// POSIX declares a function named link(), which clashes with this namespace: <unistd.h>
-// (which <usb.h> and some standard headers include) declares it under another name.
-#define link posix_link
-#include <unistd.h>
 #include <usb.h>
-#undef link
 
 #include <string>
 
-namespace link {
+namespace qzlink {
 
 class UsbLibrary {
  public:
@@ -68,4 +63,4 @@ class UsbLibrary {
   int (*close_)(usb_dev_handle*) = nullptr;
 };
 
-}  // namespace link
+}  // namespace qzlink

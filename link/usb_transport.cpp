@@ -9,7 +9,7 @@
 #include "link/usb_library.h"
 #include "platform/clock.h"
 
-namespace link {
+namespace qzlink {
 namespace {
 
 constexpr uint8_t kEtx = 0x03;
@@ -194,4 +194,4 @@ int ConnectUsb() {
   return usb.ConnectUsb();
 }
 
-}  // namespace link
+}  // namespace qzlink

@@ -2,11 +2,6 @@
 // bulk endpoints with the libusb 0.1 library loaded at run time.
 #pragma once
 
-// POSIX declares a function named link(), which clashes with this namespace: declare
-// it under another name before any other header brings it in.
-#define link posix_link
-#include <unistd.h>
-#undef link
 
 #include <array>
 #include <cstdint>
@@ -19,7 +14,7 @@
 
 struct usb_dev_handle;
 
-namespace link {
+namespace qzlink {
 
 class UsbLibrary;
 
@@ -104,4 +99,4 @@ UsbTransport& TheUsbTransport();
 // and connects it: 1 with the register claimed, else 0.
 int ConnectUsb();
 
-}  // namespace link
+}  // namespace qzlink

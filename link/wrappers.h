@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace link {
+namespace qzlink {
 
 struct TReply;
 
@@ -111,4 +111,4 @@ TReply* PrintTapeCopiesByDate(Text password, Text startDate, Text startTime, Tex
                               int printFlag);
 TReply* RestartRegistrator(Text password, int* err);
 
-}  // namespace link
+}  // namespace qzlink

@@ -4,7 +4,7 @@
 #include "link/wrappers_send.h"
 #include "platform/format.h"
 
-namespace link {
+namespace qzlink {
 
 using platform::FormatC;
 using wrap::C;
@@ -73,4 +73,4 @@ TReply* PrintTapeCopiesByDate(Text password, Text startDate, Text startTime, Tex
 
 TReply* RestartRegistrator(Text password, int* err) { return Send(0xF3, FormatC("%s;", C(password).p()), err); }
 
-}  // namespace link
+}  // namespace qzlink

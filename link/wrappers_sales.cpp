@@ -4,7 +4,7 @@
 #include "link/wrappers_send.h"
 #include "platform/format.h"
 
-namespace link {
+namespace qzlink {
 
 using platform::FormatC;
 using wrap::C;
@@ -142,4 +142,4 @@ TReply* SellExciseItem(Text password, int64_t code, double price, double quantit
   return Send(0x7C, SaleText(password, code, price, quantity) + std::string(marks), err);
 }
 
-}  // namespace link
+}  // namespace qzlink

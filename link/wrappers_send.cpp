@@ -2,7 +2,7 @@
 
 #include "link/wrappers.h"
 
-namespace link::wrap {
+namespace qzlink::wrap {
 
 namespace {
 void SetErr(int* err, int code) {
@@ -28,4 +28,4 @@ TReply* Refuse(int code, int* err) {
   return nullptr;
 }
 
-}  // namespace link::wrap
+}  // namespace qzlink::wrap

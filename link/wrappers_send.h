@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace link {
+namespace qzlink {
 
 struct TReply;
 
@@ -26,4 +26,4 @@ TReply* Send(int code, std::string text, int* err);
 TReply* Refuse(int code, int* err);
 
 }  // namespace wrap
-}  // namespace link
+}  // namespace qzlink

@@ -5,7 +5,7 @@
 #include "link/wrappers_send.h"
 #include "platform/format.h"
 
-namespace link {
+namespace qzlink {
 
 using platform::FormatC;
 using wrap::C;
@@ -139,4 +139,4 @@ TReply* SetDecimalPoint(Text password, int position, int* err) {
 
 TReply* GetDecimalPoint(Text password, int* err) { return Send(0x4A, FormatC("%s;", C(password).p()), err); }
 
-}  // namespace link
+}  // namespace qzlink

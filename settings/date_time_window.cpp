@@ -24,12 +24,12 @@ const QString kTimeout = QStringLiteral("Таймаут устройства! О
 // The register's verdict on a reply that came back: true when it is good; otherwise
 // the time-out or the given failure text is shown. A reply whose checksum did not
 // match is never good data, whatever its result code.
-bool ReplyGood(const link::TReply& reply, const QString& failure) {
-  if (reply.Has(link::StatusTimeout)) {
+bool ReplyGood(const qzlink::TReply& reply, const QString& failure) {
+  if (reply.Has(qzlink::StatusTimeout)) {
     ui::ShowMessage(kTimeout);
     return false;
   }
-  if (reply.ErrorCode != "0000" || reply.Has(link::StatusBadChecksum)) {
+  if (reply.ErrorCode != "0000" || reply.Has(qzlink::StatusBadChecksum)) {
     ui::ShowMessage(failure);
     return false;
   }
@@ -63,7 +63,7 @@ void TForm27::Button3Click() {
   }
   const QString date = settings::DateToDdMmYy(DateTimePicker1->date());
   int err = 0;
-  link::TReply* reply = link::SetDateTime(platform::ToCp1251(Edit3->text()), platform::ToCp1251(date),
+  qzlink::TReply* reply = qzlink::SetDateTime(platform::ToCp1251(Edit3->text()), platform::ToCp1251(date),
                                           platform::ToCp1251(Edit2->text()), &err);
   if (!status::KeepReply(reply, err)) return;
   if (!ReplyGood(*reply, QStringLiteral("Ошибка установки времени!"))) return;
@@ -73,7 +73,7 @@ void TForm27::Button3Click() {
 
 void TForm27::Button2Click() {
   int err = 0;
-  link::TReply* reply = link::GetDateTime(platform::ToCp1251(Edit3->text()), &err);
+  qzlink::TReply* reply = qzlink::GetDateTime(platform::ToCp1251(Edit3->text()), &err);
   if (!status::KeepReply(reply, err)) return;
   if (!ReplyGood(*reply, QStringLiteral("Ошибка чтения времени!"))) return;
   Button4->setEnabled(true);

@@ -20,10 +20,10 @@ namespace {
 const QString kHeading = QStringLiteral("Позиция десятичной точки:\n  ");
 
 // Shows the result code; an error is shown behind the window's heading. True when good.
-bool ShowVerdict(const link::TReply& reply, QLineEdit* codeEdit) {
+bool ShowVerdict(const qzlink::TReply& reply, QLineEdit* codeEdit) {
   codeEdit->setText(platform::FromCp1251(reply.ErrorCode));
   QString reason;
-  if (link::ErrorText(reason, reply)) return true;
+  if (qzlink::ErrorText(reason, reply)) return true;
   ui::ShowMessage(kHeading + reason);
   return false;
 }
@@ -49,14 +49,14 @@ void TForm32::Button2Click() {
     return;
   }
   int err = 0;
-  link::TReply* reply = link::SetDecimalPoint(platform::ToCp1251(Edit1->text()), position, &err);
+  qzlink::TReply* reply = qzlink::SetDecimalPoint(platform::ToCp1251(Edit1->text()), position, &err);
   if (!status::KeepReply(reply, err)) return;
   ShowVerdict(*reply, Edit3);
 }
 
 void TForm32::Button3Click() {
   int err = 0;
-  link::TReply* reply = link::GetDecimalPoint(platform::ToCp1251(Edit1->text()), &err);
+  qzlink::TReply* reply = qzlink::GetDecimalPoint(platform::ToCp1251(Edit1->text()), &err);
   if (!status::KeepReply(reply, err)) return;
   if (!ShowVerdict(*reply, Edit3)) return;
   const std::optional<int> position = settings::DecimalPointPosition(platform::FromCp1251(reply->Field(0)));

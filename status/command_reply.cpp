@@ -10,11 +10,11 @@ namespace status {
 
 QString RefusalMessage(int err) {
   if (err >= 0) return QString();
-  if (err == link::ErrDataTooLong) return platform::FromCp1251(link::RefusalText(link::Refusal::DataTooLong));
+  if (err == qzlink::ErrDataTooLong) return platform::FromCp1251(qzlink::RefusalText(qzlink::Refusal::DataTooLong));
   return QStringLiteral("Команда не отправлена: неверный параметр (") + QString::number(err) + QStringLiteral(")!");
 }
 
-bool KeepReply(link::TReply* reply, int err) {
+bool KeepReply(qzlink::TReply* reply, int err) {
   if (Form2 != nullptr) Form2->LastReply = reply;
   if (reply != nullptr) return true;
   const QString refusal = RefusalMessage(err);

@@ -21,7 +21,7 @@ namespace status {
 
 namespace {
 
-QString FieldText(const link::TReply& reply, int k) { return platform::FromCp1251(reply.Field(k)); }
+QString FieldText(const qzlink::TReply& reply, int k) { return platform::FromCp1251(reply.Field(k)); }
 
 // Checks the boxes of one byte; the box of 80h is always checked.
 void ShowByte(const std::array<QCheckBox*, 8>& boxes, uint8_t byte) {
@@ -31,7 +31,7 @@ void ShowByte(const std::array<QCheckBox*, 8>& boxes, uint8_t byte) {
 
 QString ConnectedModel() { return Form1 != nullptr ? Form1->ModelName : QString(); }
 
-const link::TReply* LastReply() { return Form2 != nullptr ? Form2->LastReply : nullptr; }
+const qzlink::TReply* LastReply() { return Form2 != nullptr ? Form2->LastReply : nullptr; }
 
 int g_paymentTypeCount = 0;
 
@@ -62,7 +62,7 @@ void SetCaptionsForModel(const QString& model) {
   }
 }
 
-QString DiagnosticStatusText(const link::TReply& reply) {
+QString DiagnosticStatusText(const qzlink::TReply& reply) {
   return QStringLiteral("   Модель:") + FieldText(reply, 0) + QStringLiteral(",    Версия:") +
          FieldText(reply, 1) + QStringLiteral(",     ") + FieldText(reply, 2) + QLatin1Char('.');
 }
@@ -70,24 +70,24 @@ QString DiagnosticStatusText(const link::TReply& reply) {
 int PaymentTypeCount() { return g_paymentTypeCount; }
 void SetPaymentTypeCount(int count) { g_paymentTypeCount = count; }
 
-int PaymentTypeCountOf(const link::TReply& reply) {
+int PaymentTypeCountOf(const qzlink::TReply& reply) {
   const long long count = platform::ParseIntLenient(FieldText(reply, 10));
   return count == 0 ? 10 : static_cast<int>(count);
 }
 
-void ApplyDiagnosticReply(const link::TReply& reply) {
+void ApplyDiagnosticReply(const qzlink::TReply& reply) {
   SetPaymentTypeCount(PaymentTypeCountOf(reply));
   if (Form1 != nullptr) Form1->SetStatusText(DiagnosticStatusText(reply));
 }
 
-void ShowStatusBytes(const StatusBoxes& boxes, const link::TReply* reply) {
+void ShowStatusBytes(const StatusBoxes& boxes, const qzlink::TReply* reply) {
   const std::array<uint8_t, 6> bytes = reply != nullptr ? reply->StatusBytes : std::array<uint8_t, 6>{};
   for (size_t i = 0; i < bytes.size(); ++i) ShowByte(boxes.bits[i], bytes[i]);
   boxes.receiptState->setCurrentIndex(reply != nullptr ? bytes[2] & 0x0F : -1);
 }
 
 void ActivateStatusBoxes(const StatusBoxes& boxes) {
-  const link::TReply* reply = LastReply();
+  const qzlink::TReply* reply = LastReply();
   ShowStatusBytes(boxes, reply);
   const bool bit20 = reply != nullptr && (reply->StatusBytes[2] & 0x20) != 0;
   boxes.bits[2][5]->setText(ReceiptBit20Caption(ConnectedModel(), bit20));
@@ -95,10 +95,10 @@ void ActivateStatusBoxes(const StatusBoxes& boxes) {
 
 void RefreshStatusBoxes(const StatusBoxes& boxes) {
   int err = 0;
-  link::TReply* reply = link::GetDiagnosticInfo(platform::ToCp1251(app::DefaultAccessPassword()), &err);
+  qzlink::TReply* reply = qzlink::GetDiagnosticInfo(platform::ToCp1251(app::DefaultAccessPassword()), &err);
   if (!KeepReply(reply, err)) return;
   QString reason;
-  if (!link::ErrorText(reason, *reply)) {
+  if (!qzlink::ErrorText(reason, *reply)) {
     ui::ShowMessage(QStringLiteral("Проверка состояния регистратора:\n  ") + reason);
     return;
   }

@@ -3,7 +3,6 @@
 // and the captions that depend on the register's model.
 #pragma once
 
-// First, before any system header: the link namespace meets POSIX link().
 #include "link/reply.h"
 
 #include <QString>
@@ -56,21 +55,21 @@ Byte5Captions Byte5CaptionsFor(const QString& model);
 void SetCaptionsForModel(const QString& model);
 
 // "   Модель:<0>,    Версия:<1>,     <2>." from a diagnostic reply.
-QString DiagnosticStatusText(const link::TReply& reply);
+QString DiagnosticStatusText(const qzlink::TReply& reply);
 // The number of payment types of the connected register, kept here until the
 // payment-parameters window keeps it.
 int PaymentTypeCount();
 void SetPaymentTypeCount(int count);
 // The payment-type count of a diagnostic reply: field 10's leading number, 10 for 0.
-int PaymentTypeCountOf(const link::TReply& reply);
+int PaymentTypeCountOf(const qzlink::TReply& reply);
 // Stores the payment-type count and writes the main window's status bar from a good
 // diagnostic reply.
-void ApplyDiagnosticReply(const link::TReply& reply);
+void ApplyDiagnosticReply(const qzlink::TReply& reply);
 
 // Every box of bits 01h..40h as its bit, the boxes of 80h checked, and the receipt
 // state (low four bits of byte 2). Without a reply the bits show clear and no receipt
 // state is chosen.
-void ShowStatusBytes(const StatusBoxes& boxes, const link::TReply* reply);
+void ShowStatusBytes(const StatusBoxes& boxes, const qzlink::TReply* reply);
 
 // What the activation of either window shows: the bytes of LastReply and the caption of
 // bit 20h of byte 2 for the connected model.

@@ -1,7 +1,6 @@
 // The narrow status-bytes window: the six status bytes on six tab pages.
 #pragma once
 
-// First, before any system header: the link namespace meets POSIX link().
 #include "status/status_bytes.h"
 
 #include "ui/form.h"

@@ -1,7 +1,6 @@
 // The wide status-bytes window: the six status bytes in six group boxes side by side.
 #pragma once
 
-// First, before any system header: the link namespace meets POSIX link().
 #include "status/status_bytes.h"
 
 #include "ui/form.h"

@@ -62,7 +62,7 @@ void ConnectTest::SetUp() {
 }
 
 void ConnectTest::TearDown() {
-  link::ClosePort();
+  qzlink::ClosePort();
   if (Form1 != nullptr) Form1->ClientSocket1->abort();
   if (relay_) relay_->Stop();
   pty_.reset();

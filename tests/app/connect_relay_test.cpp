@@ -226,7 +226,7 @@ TEST_F(ConnectTest, CloseBoxOverASerialLinkSendsNothing) {
   Form1->close();
   EXPECT_FALSE(reg_.WaitForRequests(1, 200));
   // The serial port stays open until the process ends.
-  EXPECT_NE(link::ClosePort(), 0);
+  EXPECT_NE(qzlink::ClosePort(), 0);
 }
 
 }  // namespace
@@ -242,7 +242,7 @@ TEST_F(ConnectTest, MainWindowDeletedWithTheRelaySocketOpen) {
   delete Form1;
   Form1 = nullptr;
   ui::ProcessMessages();
-  EXPECT_EQ(link::TheLink().RelayTransport(), nullptr);
+  EXPECT_EQ(qzlink::TheLink().RelayTransport(), nullptr);
 }
 
 }  // namespace

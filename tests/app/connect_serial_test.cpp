@@ -44,7 +44,7 @@ TEST_F(ConnectTest, SerialConnectSendsLocalAccessThenParamsAndDiagnostics) {
     EXPECT_TRUE(Connected());
     EXPECT_EQ(Form1->ConnKind(), 1);
     EXPECT_TRUE(presenter_->messages().isEmpty()) << presenter_->lastMessage().toStdString();
-    link::ClosePort();
+    qzlink::ClosePort();
     TearDown();
     SetUp();
   }
@@ -146,7 +146,7 @@ TEST_F(ConnectTest, ParamsTimeOutLeavesTheProgramDisconnected) {
   EXPECT_EQ(status::PaymentTypeCount(), 10);
   EXPECT_FALSE(Form2->StatusAvailable);
   // The port was closed: it opens again.
-  EXPECT_NE(link::OpenPort(pty_->SlavePath(), 9600), -1);
+  EXPECT_NE(qzlink::OpenPort(pty_->SlavePath(), 9600), -1);
 }
 
 TEST_F(ConnectTest, DiagnosticErrorAfterGoodParamsKeepsTheSlotsButWritesNoPort) {
@@ -190,7 +190,7 @@ TEST_F(ConnectTest, SecondPressDisconnectsAndSendsNothing) {
   EXPECT_TRUE(Form1->Button7->isEnabled());
   EXPECT_FALSE(Form1->N28->isEnabled());
   EXPECT_TRUE(reg_.Requests().empty());
-  EXPECT_EQ(link::ClosePort(), 0);  // already closed
+  EXPECT_EQ(qzlink::ClosePort(), 0);  // already closed
 }
 
 TEST_F(ConnectTest, MissingReplyKeyGivesOneResend) {
@@ -199,7 +199,7 @@ TEST_F(ConnectTest, MissingReplyKeyGivesOneResend) {
   WriteIni(QByteArray("[Communication]\r\nAccessPassword=") + kPassword + "\r\n");
   Form1->Button3->click();
   ASSERT_TRUE(Connected());
-  EXPECT_EQ(link::TheLink().RetryCount(), 1);
+  EXPECT_EQ(qzlink::TheLink().RetryCount(), 1);
 }
 
 TEST_F(ConnectTest, LogSwitchedOnStaysOnWhenALaterConnectionReadsLogZero) {

@@ -2,7 +2,6 @@
 // presenter, a fixed port list, a sysfs-like device tree and an injected USB probe.
 #pragma once
 
-// First, before any system header: the link namespace meets POSIX link().
 #include "app/main_window.h"
 
 #include <gtest/gtest.h>

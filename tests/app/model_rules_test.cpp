@@ -121,7 +121,7 @@ TEST(ReplyFields, PaperFlagsTaxGroupsAndBaudIndex) {
                         {"", 0, false},     {"x40", 0, false},    {"C0;", 0xC0, true},
                         {"140g", 0x140, true}, {"3F", 0x3F, false}};
   for (const Case& c : cases) {
-    link::TReply reply;
+    qzlink::TReply reply;
     reply.FieldCount = 4;
     reply.Fields[3] = c.field3;
     reply.Fields[2] = " -7x";

@@ -190,7 +190,7 @@ TEST_F(ConnectTest, BankTerminalPortTestOpensOnlyATerminal) {
   EXPECT_EQ(cfgetospeed(&port.BankPortDcb), static_cast<speed_t>(B9600));
   EXPECT_EQ(port.BankPortTimeouts.readTotalConstant, 5000);
   // The test leaves the port closed: the register's link can open it.
-  EXPECT_NE(link::OpenPort(pty_->SlavePath(), 9600), -1);
+  EXPECT_NE(qzlink::OpenPort(pty_->SlavePath(), 9600), -1);
 
   // Release only turns the lamp red again.
   Form1->Button4->click();
@@ -199,7 +199,7 @@ TEST_F(ConnectTest, BankTerminalPortTestOpensOnlyATerminal) {
   EXPECT_EQ(Form1->Button4->text(), QStringLiteral("Подключить"));
 
   // Each connection takes the name anew from the configuration.
-  link::ClosePort();
+  qzlink::ClosePort();
   WriteIni(QByteArray("[Priority]\r\nPORT=ttyS7\r\n[Fiscal Printer]\r\nReply=0\r\n"));
   Form1->Button3->click();
   EXPECT_EQ(port.BankPortName, QStringLiteral("ttyS7"));

@@ -168,7 +168,7 @@ TEST_F(MainWindowTest, AfterARestartTheSerialLinkIsShownClosed) {
   CreateWindows();
   Form1->FormActivate();
   Form1->ComboBox1->setEditText(QString::fromStdString(server.SlavePath()));
-  ASSERT_GE(link::OpenPort(server.SlavePath(), 9600), 0);
+  ASSERT_GE(qzlink::OpenPort(server.SlavePath(), 9600), 0);
   Form1->SetConnKind(1);
   Form1->SetIsConnected(true);
   Form2->StatusAvailable = true;
@@ -176,7 +176,7 @@ TEST_F(MainWindowTest, AfterARestartTheSerialLinkIsShownClosed) {
   ASSERT_EQ(Form1->Button3->text(), "Отключить");
 
   Form1->Button5Click();
-  EXPECT_EQ(link::ClosePort(), 0);  // the restart closed it already
+  EXPECT_EQ(qzlink::ClosePort(), 0);  // the restart closed it already
   EXPECT_FALSE(Form1->IsConnected());
   EXPECT_FALSE(Form2->StatusAvailable);
   EXPECT_EQ(Form1->Button3->text(), "Подключить");

@@ -10,7 +10,7 @@
 
 namespace {
 
-class BenchHost : public link::LinkHost {
+class BenchHost : public qzlink::LinkHost {
  public:
   int ConnKind() const override { return 1; }
   bool IsConnected() const override { return true; }
@@ -20,7 +20,7 @@ class BenchHost : public link::LinkHost {
   QString RelayHostText() const override { return {}; }
   QString RelayIdDevText() const override { return {}; }
   QString UsbButtonCaption() const override { return {}; }
-  link::LampColor UsbLampColor() const override { return link::LampColor::Red; }
+  qzlink::LampColor UsbLampColor() const override { return qzlink::LampColor::Red; }
   std::string DefaultAccessPassword() const override { return "000000"; }
   void ShowMessage(const QString&) override {}
   void Terminate() override {}
@@ -30,7 +30,7 @@ void BM_GetDateTimeExchange(benchmark::State& state) {
   sim::Register reg;
   sim::PtyServer server(reg);
   BenchHost host;
-  link::Link link(&host);
+  qzlink::Link link(&host);
   if (!server.ok() || link.OpenPort(server.SlavePath(), 115200) < 0) {
     state.SkipWithError("no pseudo-terminal");
     return;
@@ -38,8 +38,8 @@ void BM_GetDateTimeExchange(benchmark::State& state) {
   link.SetRetryCount(0);
   int64_t faults = 0;
   for (auto _ : state) {
-    link::TReply* reply = link.SendCommand(0x21, "000000;");
-    if (!reply || reply->Has(link::StatusTimeout | link::StatusNak | link::StatusBadChecksum)) ++faults;
+    qzlink::TReply* reply = link.SendCommand(0x21, "000000;");
+    if (!reply || reply->Has(qzlink::StatusTimeout | qzlink::StatusNak | qzlink::StatusBadChecksum)) ++faults;
     benchmark::DoNotOptimize(reply);
     if ((reg.RequestCount() & 1023) == 0) reg.ClearRequests();
   }

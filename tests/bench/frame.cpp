@@ -12,7 +12,7 @@ void BM_BuildRequestFrame(benchmark::State& state) {
   const std::string data(static_cast<std::size_t>(state.range(0)), '7');
   uint8_t counter = 0;
   for (auto _ : state) {
-    std::string frame = link::BuildRequestFrame(++counter, 0x20, data);
+    std::string frame = qzlink::BuildRequestFrame(++counter, 0x20, data);
     benchmark::DoNotOptimize(frame);
   }
   state.SetBytesProcessed(state.iterations() * (state.range(0) + 10));
@@ -20,10 +20,10 @@ void BM_BuildRequestFrame(benchmark::State& state) {
 BENCHMARK(BM_BuildRequestFrame)->Arg(0)->Arg(17)->Arg(219);
 
 // A whole reply in memory, delivered byte by byte.
-class ReplyBytes : public link::Transport {
+class ReplyBytes : public qzlink::Transport {
  public:
   explicit ReplyBytes(std::string bytes) : bytes_(std::move(bytes)) {}
-  link::TransferOutcome Transfer(std::string_view) override { return link::TransferOutcome::ReadReply; }
+  qzlink::TransferOutcome Transfer(std::string_view) override { return qzlink::TransferOutcome::ReadReply; }
   bool FetchByte(uint8_t* byte) override {
     if (at_ >= bytes_.size()) return false;
     *byte = static_cast<uint8_t>(bytes_[at_++]);
@@ -49,24 +49,24 @@ std::string TypicalReply() {
   body += '\x04';
   body += std::string("\x80\x81\x80\x80\x91\x90", 6);
   body += '\x05';
-  const std::array<char, 4> bcc = link::BccChars(link::FrameSum(body));
+  const std::array<char, 4> bcc = qzlink::BccChars(qzlink::FrameSum(body));
   return "\x01" + body + std::string(bcc.data(), 4) + "\x03";
 }
 
 void BM_ReadAndParseReply(benchmark::State& state) {
   ReplyBytes source(TypicalReply());
-  link::ReplyReader reader;
-  link::TReply record;
+  qzlink::ReplyReader reader;
+  qzlink::TReply record;
   for (auto _ : state) {
     reader.PrepareAttempt();
-    while (!reader.FrameEnded && link::ReadReplyByte(reader, record, source, false) == 1) {
+    while (!reader.FrameEnded && qzlink::ReadReplyByte(reader, record, source, false) == 1) {
     }
     reader.FrameEnded = false;
     source.ResetRead();
-    benchmark::DoNotOptimize(link::ParseReply(reader, record, 0x80, "0000;"));
+    benchmark::DoNotOptimize(qzlink::ParseReply(reader, record, 0x80, "0000;"));
     reader.FinishAttempt();
   }
-  if (record.Has(link::StatusTimeout | link::StatusNak | link::StatusBadChecksum) || record.FieldCount != 10) state.SkipWithError("the reply did not parse");
+  if (record.Has(qzlink::StatusTimeout | qzlink::StatusNak | qzlink::StatusBadChecksum) || record.FieldCount != 10) state.SkipWithError("the reply did not parse");
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.size()));
 }
 BENCHMARK(BM_ReadAndParseReply);

@@ -167,7 +167,7 @@ TEST_F(CommandWindowTest, EachRefusalSendsNothingAndSaysWhy) {
     Form14->Button1Click();
     TakeRequests();
     const ReplySide before = ReplyOf(0);
-    link::TReply* lastBefore = Form2->LastReply;
+    qzlink::TReply* lastBefore = Form2->LastReply;
     ASSERT_EQ(before.result, "0000");
     presenter_->clear();
 
@@ -238,7 +238,7 @@ TEST_F(CommandWindowTest, ATimeOutShowsWhatTheRecordHoldsWithoutAMessage) {
   Form14->Edit6->setText("21");
   Form14->Button1Click();
   ASSERT_NE(Form2->LastReply, nullptr);
-  EXPECT_TRUE(Form2->LastReply->Has(link::StatusTimeout));
+  EXPECT_TRUE(Form2->LastReply->Has(qzlink::StatusTimeout));
   EXPECT_TRUE(presenter_->messages().isEmpty());
   EXPECT_TRUE(Form14->SpeedButton2->isEnabled());
   EXPECT_EQ(Form14->Edit3->text(), platform::FromCp1251(Form2->LastReply->ErrorCode));
@@ -251,8 +251,8 @@ TEST_F(CommandWindowTest, NoRecordLeavesTheReplySideEmptyAndTheQueryButtonOff) {
   ASSERT_TRUE(Form14->SpeedButton5->isEnabled());
   TakeRequests();
   // A fresh link that finds no connection: it gives no record.
-  link::Link unconnected(Form1);
-  link::ScopedLink scoped(&unconnected);
+  qzlink::Link unconnected(Form1);
+  qzlink::ScopedLink scoped(&unconnected);
   Form1->SetIsConnected(false);
   Form14->Button3Click();
   EXPECT_EQ(Form2->LastReply, nullptr);

@@ -28,13 +28,13 @@ void CommandWindowTest::SetUp() {
   ASSERT_NE(Form14, nullptr);
   server_ = std::make_unique<sim::PtyServer>(reg_);
   ASSERT_TRUE(server_->ok());
-  ASSERT_GE(link::OpenPort(server_->SlavePath(), 115200), 0);
+  ASSERT_GE(qzlink::OpenPort(server_->SlavePath(), 115200), 0);
   Form1->SetConnKind(1);
   Form1->SetIsConnected(true);
 }
 
 void CommandWindowTest::TearDown() {
-  link::ClosePort();
+  qzlink::ClosePort();
   if (server_) server_->Stop();
   server_.reset();
   if (created_) app::DestroyWindows(app::WindowRegistry());

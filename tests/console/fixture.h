@@ -2,7 +2,6 @@
 // pseudo-terminal to the register simulator, a short clock and a scripted presenter.
 #pragma once
 
-// First, before any system header: the link namespace meets POSIX link().
 #include "console/command_test_window.h"
 
 #include <gtest/gtest.h>

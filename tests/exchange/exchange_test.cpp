@@ -14,15 +14,15 @@
 namespace exchange_test {
 namespace {
 
-using link::StatusBadChecksum;
-using link::StatusNak;
-using link::StatusTimeout;
+using qzlink::StatusBadChecksum;
+using qzlink::StatusNak;
+using qzlink::StatusTimeout;
 
 constexpr uint32_t kLinkFaults = StatusTimeout | StatusNak | StatusBadChecksum;
 
 TEST_F(PtyLinkTest, GoodExchangeFillsTheRecord) {
   Open();
-  link::TReply* reply = link.SendCommand(0x21, "000000;");
+  qzlink::TReply* reply = link.SendCommand(0x21, "000000;");
   ASSERT_NE(reply, nullptr);
   EXPECT_EQ(reply, &link.Record());
   EXPECT_EQ(reply->Status & kLinkFaults, 0u);
@@ -36,8 +36,8 @@ TEST_F(PtyLinkTest, GoodExchangeFillsTheRecord) {
   EXPECT_EQ(request.data, "000000;");
   EXPECT_TRUE(request.checksumOk);
   EXPECT_EQ(reply->SentFrame, request.frame);
-  EXPECT_EQ(static_cast<uint8_t>(reply->ReceivedFrame.front()), link::kSoh);
-  EXPECT_EQ(static_cast<uint8_t>(reply->ReceivedFrame.back()), link::kEtx);
+  EXPECT_EQ(static_cast<uint8_t>(reply->ReceivedFrame.front()), qzlink::kSoh);
+  EXPECT_EQ(static_cast<uint8_t>(reply->ReceivedFrame.back()), qzlink::kEtx);
   EXPECT_EQ(link.GetWaitCount(), 0);
   EXPECT_TRUE(link.LinkReady());
 }
@@ -61,7 +61,7 @@ TEST_P(FirstCommandFault, ResendsWithTheSameSequenceByte) {
   Open();
   link.SetRetryCount(c.retryCount);
   reg.AddFault(c.fault);
-  link::TReply* reply = link.SendCommand(0x21, "000000;");
+  qzlink::TReply* reply = link.SendCommand(0x21, "000000;");
   ASSERT_NE(reply, nullptr);
   EXPECT_EQ(reply->Status & kLinkFaults, c.faultBits);
   EXPECT_EQ(link.GetWaitCount(), c.waits);
@@ -116,7 +116,7 @@ TEST_F(PtyLinkTest, SilenceAfterAGoodReplyMakesOneAttempt) {
   ASSERT_NE(link.SendCommand(0x21, "000000;"), nullptr);
   const std::string previous = link.Record().ReceivedFrame;
   reg.AddFault(MakeFault(sim::Fault::Silence, -1));
-  link::TReply* reply = link.SendCommand(0x28, "000000;");
+  qzlink::TReply* reply = link.SendCommand(0x28, "000000;");
   ASSERT_NE(reply, nullptr);
   EXPECT_TRUE(reply->Has(StatusTimeout));
   EXPECT_EQ(reply->ReceivedFrame, previous);
@@ -131,7 +131,7 @@ TEST_F(PtyLinkTest, SilenceOnTheVirtualComPortResendsEveryThreeSeconds) {
   link.SetRetryCount(3);
   ASSERT_NE(link.SendCommand(0x21, "000000;"), nullptr);
   reg.AddFault(MakeFault(sim::Fault::Silence, -1));
-  link::TReply* reply = link.SendCommand(0x28, "000000;");
+  qzlink::TReply* reply = link.SendCommand(0x28, "000000;");
   ASSERT_NE(reply, nullptr);
   EXPECT_TRUE(reply->Has(StatusTimeout));
   EXPECT_EQ(reg.RequestCount(), 1u + 4u);
@@ -147,12 +147,12 @@ TEST_F(PtyLinkTest, BytesArrivingAfterAnAttemptGaveUpArePurged) {
   late.pieces = 2;
   late.pieceDelayMs = 1200;  // well past the half second of silence that ends the attempt
   reg.AddFault(late);
-  link::TReply* first = link.SendCommand(0x21, "000000;");
+  qzlink::TReply* first = link.SendCommand(0x21, "000000;");
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->Has(StatusTimeout));
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the rest of the old reply arrives
 
-  link::TReply* second = link.SendCommand(0x28, "000000;");
+  qzlink::TReply* second = link.SendCommand(0x28, "000000;");
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->Status & kLinkFaults, 0u);
   EXPECT_EQ(static_cast<uint8_t>(second->ReceivedFrame[3]), 0x28);
@@ -163,7 +163,7 @@ TEST_F(PtyLinkTest, PortThatWentAwayEndsTheAttemptWithATimeout) {
   ASSERT_NE(link.SendCommand(0x21, "000000;"), nullptr);
   server.reset();  // the other side of the line is gone
   link.SetRetryCount(0);
-  link::TReply* reply = link.SendCommand(0x21, "000000;");
+  qzlink::TReply* reply = link.SendCommand(0x21, "000000;");
   ASSERT_NE(reply, nullptr);
   EXPECT_TRUE(reply->Has(StatusTimeout));
   EXPECT_TRUE(link.LinkReady());
@@ -175,10 +175,10 @@ TEST_F(PtyLinkTest, ResendLastCommandRepeatsOrAdvancesTheSequenceByte) {
   ASSERT_NE(link.SendCommand(0x21, "000000;"), nullptr);
   const uint8_t first = Requests()[0].seq;
 
-  link::TReply* again = link.ResendLastCommand(0);
+  qzlink::TReply* again = link.ResendLastCommand(0);
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(link.LastReply(), again);
-  link::TReply* next = link.ResendLastCommand(1);
+  qzlink::TReply* next = link.ResendLastCommand(1);
   ASSERT_NE(next, nullptr);
 
   std::vector<sim::Request> seen = Requests();
@@ -190,7 +190,7 @@ TEST_F(PtyLinkTest, ResendLastCommandRepeatsOrAdvancesTheSequenceByte) {
 }
 
 TEST_F(PtyLinkTest, ResendLastCommandSendsNothingWhileNotReady) {
-  link::Link fresh(&host);  // never opened: not ready
+  qzlink::Link fresh(&host);  // never opened: not ready
   EXPECT_EQ(fresh.ResendLastCommand(0), nullptr);
   EXPECT_EQ(fresh.ResendLastCommand(1), nullptr);
   EXPECT_EQ(fresh.Exchange(0x21, "000000;"), -1);
@@ -227,7 +227,7 @@ TEST_F(PtyLinkTest, LocalAccessFrameIsWrittenAndItsReplyDiscarded) {
   EXPECT_EQ(pace.pausedMs(), 200);
 
   // The next command reads its own reply, not the one to 88h.
-  link::TReply* reply = link.SendCommand(0x21, "123456;");
+  qzlink::TReply* reply = link.SendCommand(0x21, "123456;");
   ASSERT_NE(reply, nullptr);
   EXPECT_EQ(reply->Status & kLinkFaults, 0u);
   EXPECT_EQ(static_cast<uint8_t>(reply->ReceivedFrame[3]), 0x21);
@@ -236,7 +236,7 @@ TEST_F(PtyLinkTest, LocalAccessFrameIsWrittenAndItsReplyDiscarded) {
 
 TEST_F(PtyLinkTest, LocalAccessFrameSendsNothingWhileUsbIsUp) {
   Open();
-  host.lamp = link::LampColor::Lime;
+  host.lamp = qzlink::LampColor::Lime;
   link.SetLogFile("quorza.log");
   EXPECT_EQ(link.SendLocalAccessFrame(), 1);
   EXPECT_EQ(link.SeqCounter(), 0);
@@ -348,28 +348,28 @@ TEST_F(PtyLinkTest, DataTextLongerThanAFrameCarriesIsRefusedBeforeSending) {
   const std::string longest = "000000;" + std::string(211, 'A') + ";";  // 219 bytes
   ASSERT_EQ(longest.size(), 219u);
   ASSERT_NE(link.SendCommand(0x61, longest), nullptr);
-  EXPECT_EQ(link.LastRefusal(), link::Refusal::None);
+  EXPECT_EQ(link.LastRefusal(), qzlink::Refusal::None);
   ASSERT_EQ(reg.RequestCount(), 1u);
   EXPECT_EQ(Requests()[0].frame.size(), 229u);
 
   const uint8_t seq = link.SeqCounter();
   EXPECT_EQ(link.SendCommand(0x61, longest + "B"), nullptr);
-  EXPECT_EQ(link.LastRefusal(), link::Refusal::DataTooLong);
-  EXPECT_FALSE(link::RefusalText(link::Refusal::DataTooLong).empty());
+  EXPECT_EQ(link.LastRefusal(), qzlink::Refusal::DataTooLong);
+  EXPECT_FALSE(qzlink::RefusalText(qzlink::Refusal::DataTooLong).empty());
   EXPECT_EQ(link.SeqCounter(), seq);
 
   host.password = std::string(214, '1');  // with ";20;0;" one byte too many
   EXPECT_EQ(link.SendLocalAccessFrame(), -1);
-  EXPECT_EQ(link.LastRefusal(), link::Refusal::DataTooLong);
+  EXPECT_EQ(link.LastRefusal(), qzlink::Refusal::DataTooLong);
   EXPECT_EQ(link.SeqCounter(), seq);
   EXPECT_FALSE(reg.WaitForRequests(2, 50));
 }
 
 // A transport that ends every attempt before the reading loop.
-class EndingTransport : public link::Transport {
+class EndingTransport : public qzlink::Transport {
  public:
-  explicit EndingTransport(link::TransferOutcome outcome) : outcome_(outcome) {}
-  link::TransferOutcome Transfer(std::string_view) override {
+  explicit EndingTransport(qzlink::TransferOutcome outcome) : outcome_(outcome) {}
+  qzlink::TransferOutcome Transfer(std::string_view) override {
     ++transfers;
     return outcome_;
   }
@@ -377,13 +377,13 @@ class EndingTransport : public link::Transport {
   int transfers = 0;
 
  private:
-  link::TransferOutcome outcome_;
+  qzlink::TransferOutcome outcome_;
 };
 
 struct EndingCase {
   const char* name;
   int kind;
-  link::TransferOutcome outcome;
+  qzlink::TransferOutcome outcome;
   int exchangeResult;
 };
 
@@ -407,7 +407,7 @@ TEST_P(AttemptWithoutReply, NeverReadsAsThePreviousGoodReply) {
   EXPECT_EQ(link.Record().Command, 0x28);
   EXPECT_FALSE(link.LinkReady());
 
-  link::TReply* reply = link.SendCommand(0x28, "000000;");
+  qzlink::TReply* reply = link.SendCommand(0x28, "000000;");
   ASSERT_NE(reply, nullptr);
   EXPECT_TRUE(reply->Has(StatusTimeout));
   EXPECT_EQ(transport.transfers, 2);  // the old complete bytes stop the resends
@@ -415,19 +415,19 @@ TEST_P(AttemptWithoutReply, NeverReadsAsThePreviousGoodReply) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, AttemptWithoutReply,
-    ::testing::Values(EndingCase{"UsbFailed", 2, link::TransferOutcome::Failed, -1},
-                      EndingCase{"RelayReopened", 3, link::TransferOutcome::Reopened, 0}),
+    ::testing::Values(EndingCase{"UsbFailed", 2, qzlink::TransferOutcome::Failed, -1},
+                      EndingCase{"RelayReopened", 3, qzlink::TransferOutcome::Reopened, 0}),
     [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PtyLinkTest, ProgramWideFunctionsActOnTheCurrentLink) {
-  link::ScopedLink current(&link);
-  ASSERT_GE(link::OpenPort(server->SlavePath(), 115200), 0);
-  EXPECT_EQ(link::SetRetryCount(0), 0);
-  EXPECT_NE(link::SendCommand(0x21, "000000;"), nullptr);
+  qzlink::ScopedLink current(&link);
+  ASSERT_GE(qzlink::OpenPort(server->SlavePath(), 115200), 0);
+  EXPECT_EQ(qzlink::SetRetryCount(0), 0);
+  EXPECT_NE(qzlink::SendCommand(0x21, "000000;"), nullptr);
   EXPECT_EQ(reg.RequestCount(), 1u);
   EXPECT_EQ(link.RetryCount(), 0);
-  EXPECT_EQ(&link::TheLink(), &link);
-  EXPECT_EQ(link::ClosePort(), 1);
+  EXPECT_EQ(&qzlink::TheLink(), &link);
+  EXPECT_EQ(qzlink::ClosePort(), 1);
 }
 
 }  // namespace

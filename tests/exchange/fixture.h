@@ -22,14 +22,14 @@
 namespace exchange_test {
 
 // The main window as the link sees it: settings the test sets, messages it records.
-class FakeHost : public link::LinkHost {
+class FakeHost : public qzlink::LinkHost {
  public:
   int kind = 1;
   bool connected = true;
   bool noComments = false;
   bool usbVcp = false;
   QString usbCaption = QString::fromUtf8("Подключить");
-  link::LampColor lamp = link::LampColor::Red;
+  qzlink::LampColor lamp = qzlink::LampColor::Red;
   std::string password = "000000";
   std::vector<QString> messages;
   int terminations = 0;
@@ -42,7 +42,7 @@ class FakeHost : public link::LinkHost {
   QString RelayHostText() const override { return {}; }
   QString RelayIdDevText() const override { return {}; }
   QString UsbButtonCaption() const override { return usbCaption; }
-  link::LampColor UsbLampColor() const override { return lamp; }
+  qzlink::LampColor UsbLampColor() const override { return lamp; }
   std::string DefaultAccessPassword() const override { return password; }
   void ShowMessage(const QString& text) override { messages.push_back(text); }
   void Terminate() override { ++terminations; }
@@ -83,7 +83,7 @@ class PtyLinkTest : public ::testing::Test {
   sim::Register reg;
   std::unique_ptr<sim::PtyServer> server;
   FakeHost host;
-  link::Link link{&host};
+  qzlink::Link link{&host};
 };
 
 // Windows-1251 bytes of a UTF-8 literal.

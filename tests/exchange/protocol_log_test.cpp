@@ -8,8 +8,8 @@
 namespace exchange_test {
 namespace {
 
-const link::LogTime kAugust{5, 8, 2022, 9, 7, 3};
-const link::LogTime kDecember{17, 12, 2026, 13, 45, 59};
+const qzlink::LogTime kAugust{5, 8, 2022, 9, 7, 3};
+const qzlink::LogTime kDecember{17, 12, 2026, 13, 45, 59};
 
 TEST(ProtocolLogLines, DayAndHourArePaddedWithBlanks) {
   struct Case {
@@ -17,11 +17,11 @@ TEST(ProtocolLogLines, DayAndHourArePaddedWithBlanks) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {link::ProtocolLog::SessionStartLine(kAugust), W(";Начало сеанса    5-08-2022  9:07:03 \r\n")},
-      {link::ProtocolLog::SessionEndLine(kAugust), W(";Конец Сеанса    5-08-2022  9:07:03 \r\n")},
-      {link::ProtocolLog::CommentLine(kAugust, "21"), "; 5-08-2022  9:07:03  21\r\n"},
-      {link::ProtocolLog::SessionStartLine(kDecember), W(";Начало сеанса   17-12-2026 13:45:59 \r\n")},
-      {link::ProtocolLog::CommentLine(kDecember, "7E SYN=3"), ";17-12-2026 13:45:59  7E SYN=3\r\n"},
+      {qzlink::ProtocolLog::SessionStartLine(kAugust), W(";Начало сеанса    5-08-2022  9:07:03 \r\n")},
+      {qzlink::ProtocolLog::SessionEndLine(kAugust), W(";Конец Сеанса    5-08-2022  9:07:03 \r\n")},
+      {qzlink::ProtocolLog::CommentLine(kAugust, "21"), "; 5-08-2022  9:07:03  21\r\n"},
+      {qzlink::ProtocolLog::SessionStartLine(kDecember), W(";Начало сеанса   17-12-2026 13:45:59 \r\n")},
+      {qzlink::ProtocolLog::CommentLine(kDecember, "7E SYN=3"), ";17-12-2026 13:45:59  7E SYN=3\r\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.line, c.expected);
 }
@@ -33,9 +33,9 @@ class LogTest : public PtyLinkTest {
     link.Log().SetTimeSource([] { return kAugust; });
   }
   std::string Log() const { return ReadFile(workDir.File("quorza.log")); }
-  std::string Start() const { return link::ProtocolLog::SessionStartLine(kAugust); }
-  std::string End() const { return link::ProtocolLog::SessionEndLine(kAugust); }
-  std::string Comment(const std::string& head) const { return link::ProtocolLog::CommentLine(kAugust, head); }
+  std::string Start() const { return qzlink::ProtocolLog::SessionStartLine(kAugust); }
+  std::string End() const { return qzlink::ProtocolLog::SessionEndLine(kAugust); }
+  std::string Comment(const std::string& head) const { return qzlink::ProtocolLog::CommentLine(kAugust, head); }
 };
 
 TEST_F(LogTest, EntriesOfARequestAndItsReply) {
@@ -137,7 +137,7 @@ TEST(LogMask, SecretParametersOfRequests) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.data);
-    EXPECT_EQ(link::MaskRequestData(c.code, c.data), c.logged);
+    EXPECT_EQ(qzlink::MaskRequestData(c.code, c.data), c.logged);
   }
 }
 
@@ -147,10 +147,10 @@ TEST(LogMask, WifiPasswordInTheReplyIsMasked) {
   const std::string frame = sim::BuildReply(0x21, 0xBB, reply);
   std::string expected = frame;
   expected.replace(expected.find("wifi-pass"), 9, "*********");
-  EXPECT_EQ(link::MaskReplyBytes(0xBB, "123456;", frame), expected);
-  EXPECT_EQ(link::MaskReplyBytes(0x21, "123456;", frame), frame);
-  EXPECT_EQ(link::MaskReplyBytes(0xBB, "123456;", "\x15"), "\x15");
-  EXPECT_EQ(link::MaskReplyBytes(0xBB, "123456;", frame.substr(0, 12)), frame.substr(0, 12));
+  EXPECT_EQ(qzlink::MaskReplyBytes(0xBB, "123456;", frame), expected);
+  EXPECT_EQ(qzlink::MaskReplyBytes(0x21, "123456;", frame), frame);
+  EXPECT_EQ(qzlink::MaskReplyBytes(0xBB, "123456;", "\x15"), "\x15");
+  EXPECT_EQ(qzlink::MaskReplyBytes(0xBB, "123456;", frame.substr(0, 12)), frame.substr(0, 12));
 }
 
 }  // namespace

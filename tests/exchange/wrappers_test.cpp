@@ -10,7 +10,7 @@
 namespace exchange_test {
 namespace {
 
-using namespace link;
+using namespace qzlink;
 
 using Call = std::function<TReply*(int* err)>;
 

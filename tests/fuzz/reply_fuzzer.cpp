@@ -11,10 +11,10 @@
 
 namespace {
 
-class InputSource : public link::Transport {
+class InputSource : public qzlink::Transport {
  public:
   InputSource(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  link::TransferOutcome Transfer(std::string_view) override { return link::TransferOutcome::ReadReply; }
+  qzlink::TransferOutcome Transfer(std::string_view) override { return qzlink::TransferOutcome::ReadReply; }
   bool FetchByte(uint8_t* byte) override {
     if (at_ >= size_) return false;
     *byte = data_[at_++];
@@ -28,8 +28,8 @@ class InputSource : public link::Transport {
   std::size_t at_ = 0;
 };
 
-link::ReplyReader reader;  // kept across inputs, as the program keeps it across attempts
-link::TReply record;
+qzlink::ReplyReader reader;  // kept across inputs, as the program keeps it across attempts
+qzlink::TReply record;
 
 }  // namespace
 
@@ -40,13 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   reader.PrepareAttempt();
   for (int empty = 0; empty < 3 && !reader.LinkReady;) {
     bool delivered = false;
-    while (!reader.FrameEnded && link::ReadReplyByte(reader, record, source, command & 1) == 1) delivered = true;
+    while (!reader.FrameEnded && qzlink::ReadReplyByte(reader, record, source, command & 1) == 1) delivered = true;
     empty = delivered ? 0 : empty + 1;
   }
   reader.FrameEnded = false;
-  link::ParseReply(reader, record, command, "0000;");
+  qzlink::ParseReply(reader, record, command, "0000;");
   reader.FinishAttempt();
   std::string message;
-  link::ErrorText(message, record);
+  qzlink::ErrorText(message, record);
   return 0;
 }

@@ -16,10 +16,10 @@ const std::set<int> kDescribed = {0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27
                                   0x6E, 0x6F, 0x80, 0x81, 0x82, 0x83, 0xA0, 0xA1, 0xA2, 0xA3};
 
 TEST(CommandTable, DescribedCodesHaveBothTextsAndTheirPrefix) {
-  const auto& descriptions = link::CommandDescriptions();
-  const auto& formats = link::CommandParamFormats();
-  for (int code = link::kFirstTableCode; code <= link::kLastTableCode; ++code) {
-    const auto i = static_cast<std::size_t>(code - link::kFirstTableCode);
+  const auto& descriptions = qzlink::CommandDescriptions();
+  const auto& formats = qzlink::CommandParamFormats();
+  for (int code = qzlink::kFirstTableCode; code <= qzlink::kLastTableCode; ++code) {
+    const auto i = static_cast<std::size_t>(code - qzlink::kFirstTableCode);
     const bool described = kDescribed.count(code) > 0;
     EXPECT_EQ(!descriptions[i].empty(), described) << std::hex << code;
     EXPECT_EQ(!formats[i].empty(), described) << std::hex << code;
@@ -27,7 +27,7 @@ TEST(CommandTable, DescribedCodesHaveBothTextsAndTheirPrefix) {
     char prefix[32];
     std::snprintf(prefix, sizeof prefix, "Команда %02Xh: ", code);
     EXPECT_EQ(Utf8(descriptions[i]).rfind(prefix, 0), 0u) << Utf8(descriptions[i]);
-    EXPECT_EQ(link::CommandName(code), descriptions[i]);
+    EXPECT_EQ(qzlink::CommandName(code), descriptions[i]);
   }
 }
 
@@ -51,17 +51,17 @@ TEST(CommandTable, TextsAsTheyStand) {
        "<номер начального>;<номер завершающего>;<тип: 0 - сокращенный, 1 - полный>;"},
   };
   for (const Case& c : cases) {
-    const auto i = static_cast<std::size_t>(c.code - link::kFirstTableCode);
-    EXPECT_EQ(link::CommandDescriptions()[i], platform::Utf8ToCp1251(c.description));
-    EXPECT_EQ(link::CommandParamFormats()[i], platform::Utf8ToCp1251(c.format));
+    const auto i = static_cast<std::size_t>(c.code - qzlink::kFirstTableCode);
+    EXPECT_EQ(qzlink::CommandDescriptions()[i], platform::Utf8ToCp1251(c.description));
+    EXPECT_EQ(qzlink::CommandParamFormats()[i], platform::Utf8ToCp1251(c.format));
   }
 }
 
 TEST(CommandTable, InvalidCommand) {
   const std::string invalid = platform::Utf8ToCp1251("Неверная команда");
-  EXPECT_EQ(link::InvalidCommandText(), invalid);
+  EXPECT_EQ(qzlink::InvalidCommandText(), invalid);
   for (int code : {0x2A, 0x31, 0x3F, 0x5F, 0x70, 0x84, 0x90, 0x9F, 0xA4, 0xFF, 0x00, 0x1F, -1, 0x120}) {
-    EXPECT_EQ(link::CommandName(code), invalid) << std::hex << code;
+    EXPECT_EQ(qzlink::CommandName(code), invalid) << std::hex << code;
   }
 }
 

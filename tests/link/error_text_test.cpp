@@ -8,8 +8,8 @@
 
 namespace {
 
-link::TReply WithCode(const std::string& code, uint32_t status = 0) {
-  link::TReply r;
+qzlink::TReply WithCode(const std::string& code, uint32_t status = 0) {
+  qzlink::TReply r;
   r.ErrorCode = code;
   r.Status = status;
   return r;
@@ -24,7 +24,7 @@ struct Case {
 void ExpectMessages(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     std::string message = "left over";
-    EXPECT_EQ(link::ErrorText(message, WithCode(c.code)), c.ok) << c.code;
+    EXPECT_EQ(qzlink::ErrorText(message, WithCode(c.code)), c.ok) << c.code;
     EXPECT_EQ(platform::Cp1251ToUtf8(message), c.message) << c.code;
   }
 }
@@ -103,26 +103,26 @@ TEST(ErrorText, LinkFaultsComeFirst) {
     bool ok;
   };
   const FaultCase cases[] = {
-      {link::StatusTimeout, "0000", "Таймаут устройства! Ошибка!", false},
-      {link::StatusBadChecksum, "0000", "Ошибка приема данных! Неверная контрольная сумма!", false},
-      {link::StatusTimeout | link::StatusBadChecksum, "0101", "Ошибка приема данных! Неверная контрольная сумма!",
+      {qzlink::StatusTimeout, "0000", "Таймаут устройства! Ошибка!", false},
+      {qzlink::StatusBadChecksum, "0000", "Ошибка приема данных! Неверная контрольная сумма!", false},
+      {qzlink::StatusTimeout | qzlink::StatusBadChecksum, "0101", "Ошибка приема данных! Неверная контрольная сумма!",
        false},
-      {link::StatusNak, "0000", "Без ошибок!", true},  // only the code counts
-      {link::StatusNak, "0002", "Нет команды с таким кодом!", false},
-      {link::StatusShiftOpen | link::StatusServiceMode, "0000", "Без ошибок!", true},
+      {qzlink::StatusNak, "0000", "Без ошибок!", true},  // only the code counts
+      {qzlink::StatusNak, "0002", "Нет команды с таким кодом!", false},
+      {qzlink::StatusShiftOpen | qzlink::StatusServiceMode, "0000", "Без ошибок!", true},
   };
   for (const FaultCase& c : cases) {
     std::string message = "left over";
-    EXPECT_EQ(link::ErrorText(message, WithCode(c.code, c.status)), c.ok) << c.status;
+    EXPECT_EQ(qzlink::ErrorText(message, WithCode(c.code, c.status)), c.ok) << c.status;
     EXPECT_EQ(platform::Cp1251ToUtf8(message), c.message) << c.status;
   }
 }
 
 TEST(ErrorText, TextForWindows) {
   QString message = "left over";
-  EXPECT_FALSE(link::ErrorText(message, WithCode("0101")));
+  EXPECT_FALSE(qzlink::ErrorText(message, WithCode("0101")));
   EXPECT_EQ(message, QString::fromUtf8("Ошибка оборудования!\n Ошибка принтера!"));
-  EXPECT_FALSE(link::ErrorText(message, WithCode("00FF")));
+  EXPECT_FALSE(qzlink::ErrorText(message, WithCode("00FF")));
   EXPECT_TRUE(message.isEmpty());
 }
 

@@ -65,15 +65,15 @@ class StreamMaker {
   std::mt19937 rng_;
 };
 
-void ExpectRecordWithinLimits(const link::TReply& r) {
-  ASSERT_LE(r.ErrorCode.size(), link::kMaxResultCode);
-  ASSERT_LE(r.ReceivedFrame.size(), link::kMaxReceived);
+void ExpectRecordWithinLimits(const qzlink::TReply& r) {
+  ASSERT_LE(r.ErrorCode.size(), qzlink::kMaxResultCode);
+  ASSERT_LE(r.ReceivedFrame.size(), qzlink::kMaxReceived);
   ASSERT_GE(r.FieldCount, 0);
-  ASSERT_LE(r.FieldCount, static_cast<int>(link::kMaxFields));
+  ASSERT_LE(r.FieldCount, static_cast<int>(qzlink::kMaxFields));
   for (std::size_t k = static_cast<std::size_t>(r.FieldCount); k < r.Fields.size(); ++k) {
     ASSERT_TRUE(r.Fields[k].empty());
   }
-  const uint32_t faults = r.Status & (link::StatusTimeout | link::StatusNak | link::StatusBadChecksum);
+  const uint32_t faults = r.Status & (qzlink::StatusTimeout | qzlink::StatusNak | qzlink::StatusBadChecksum);
   ASSERT_TRUE(faults == 0 || (faults & (faults - 1)) == 0) << std::hex << r.Status;
   if (faults != 0) {
     ASSERT_EQ(r.Status & 0x00FFFFFFu, 0u);
@@ -102,7 +102,7 @@ TEST(ReplyFuzz, RandomStreamsKeepTheRecordWithinLimits) {
       ASSERT_EQ(count, bench.record.FieldCount);
       ExpectRecordWithinLimits(bench.record);
       std::string message;
-      link::ErrorText(message, bench.record);
+      qzlink::ErrorText(message, bench.record);
     }
   }
 }
@@ -123,7 +123,7 @@ TEST(ReplyFuzz, DamagedFramesNeverReadAsGood) {
     ReplyBench bench;
     bench.Attempt(good, 0x21);
     bench.Attempt(bad, 0x21);
-    EXPECT_TRUE(bench.record.Status & (link::StatusTimeout | link::StatusBadChecksum)) << input << " at " << at;
+    EXPECT_TRUE(bench.record.Status & (qzlink::StatusTimeout | qzlink::StatusBadChecksum)) << input << " at " << at;
   }
 }
 

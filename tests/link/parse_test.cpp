@@ -20,7 +20,7 @@ std::string Reply(std::string data, uint8_t cmd) {
   return sim::BuildReply(0x22, cmd, r);
 }
 
-std::vector<std::string> FieldsOf(const link::TReply& r) {
+std::vector<std::string> FieldsOf(const qzlink::TReply& r) {
   std::vector<std::string> out;
   for (int k = 0; k < r.FieldCount; ++k) out.emplace_back(r.Field(k));
   return out;
@@ -68,9 +68,9 @@ TEST(ParseReply, FieldSplit) {
       {"", {}},
   };
   for (const Case& c : cases) {
-    std::array<std::string, link::kMaxFields> fields;
+    std::array<std::string, qzlink::kMaxFields> fields;
     fields.fill("stale");
-    const int count = link::SplitReplyFields(c.text, fields);
+    const int count = qzlink::SplitReplyFields(c.text, fields);
     EXPECT_EQ(std::vector<std::string>(fields.begin(), fields.begin() + count), c.fields) << c.text;
     for (std::size_t k = static_cast<std::size_t>(count); k < fields.size(); ++k) EXPECT_EQ(fields[k], "") << c.text;
     // The same text through a whole reply.

@@ -27,7 +27,7 @@ std::string Reply(std::string code, std::string data, std::array<uint8_t, 6> sta
 TEST(ReplyReader, ReplyExample) {
   ReplyBench bench;
   EXPECT_EQ(bench.Attempt(kExample, 0x21, "0000;"), 1);
-  const link::TReply& r = bench.record;
+  const qzlink::TReply& r = bench.record;
   EXPECT_EQ(r.ErrorCode, "0000");
   EXPECT_EQ(r.Data, "AB;");
   EXPECT_EQ(r.Field(0), "AB");
@@ -65,19 +65,19 @@ TEST(ReplyReader, LinkFaults) {
     uint32_t status;
   };
   const Case cases[] = {
-      {"nak", "\x15", link::StatusNak},
-      {"silence", "", link::StatusTimeout},
-      {"checksum mismatch", badSum, link::StatusBadChecksum},
-      {"etx before the checksum", earlyEnd, link::StatusBadChecksum},
-      {"cut short", kExample.substr(0, 15), link::StatusTimeout},
-      {"byte other than etx after the checksum", kExample.substr(0, 24) + "x", link::StatusTimeout},
+      {"nak", "\x15", qzlink::StatusNak},
+      {"silence", "", qzlink::StatusTimeout},
+      {"checksum mismatch", badSum, qzlink::StatusBadChecksum},
+      {"etx before the checksum", earlyEnd, qzlink::StatusBadChecksum},
+      {"cut short", kExample.substr(0, 15), qzlink::StatusTimeout},
+      {"byte other than etx after the checksum", kExample.substr(0, 24) + "x", qzlink::StatusTimeout},
   };
   for (const Case& c : cases) {
     ReplyBench bench;
     bench.Attempt(Reply("0000", "12;"), 0x21);
     bench.Attempt(c.bytes, 0x21);
     EXPECT_EQ(bench.record.Status, c.status) << c.name;
-    EXPECT_FALSE(bench.record.Has(link::StatusServiceMode)) << c.name;
+    EXPECT_FALSE(bench.record.Has(qzlink::StatusServiceMode)) << c.name;
   }
 }
 
@@ -85,7 +85,7 @@ TEST(ReplyReader, NakKeepsThePreviousResultCode) {
   ReplyBench bench;
   bench.Attempt(Reply("0107", "5;"), 0x21);
   EXPECT_EQ(bench.Attempt("\x15", 0x21), 0);
-  EXPECT_EQ(bench.record.Status, link::StatusNak);
+  EXPECT_EQ(bench.record.Status, qzlink::StatusNak);
   EXPECT_EQ(bench.record.ErrorCode, "0107");
   EXPECT_EQ(bench.record.ReceivedFrame, "\x15");
 }
@@ -95,7 +95,7 @@ TEST(ReplyReader, BadChecksumStillFillsTheRecordButMapsNoState) {
   frame[frame.size() - 2] ^= 0x01;
   ReplyBench bench;
   EXPECT_EQ(bench.Attempt(frame, 0x21), 2);
-  EXPECT_EQ(bench.record.Status, link::StatusBadChecksum);
+  EXPECT_EQ(bench.record.Status, qzlink::StatusBadChecksum);
   EXPECT_EQ(bench.record.ErrorCode, "0000");
   EXPECT_EQ(bench.record.Field(1), "8");
   EXPECT_EQ(bench.record.StatusBytes[0], 0x01);
@@ -118,7 +118,7 @@ TEST(ReplyReader, StaleFrameEndReadsAsTimeout) {
     ReplyBench bench;
     bench.Attempt(c.previous, 0x21);
     bench.Attempt(c.bytes, 0x21);
-    EXPECT_EQ(bench.record.Status, link::StatusTimeout) << c.name;
+    EXPECT_EQ(bench.record.Status, qzlink::StatusTimeout) << c.name;
   }
 }
 
@@ -130,7 +130,7 @@ TEST(ReplyReader, EarlyEndWithMatchingSumIsStillBad) {
   const std::string cut = Bytes({0x01, 0x30, 0x21, 0x21, 0xFF, 0xFF, 0xFF, 0xFF, 0xC9, 0x03});
   bench.Attempt(cut, 0x21);
   EXPECT_EQ(bench.reader.FrameSum, 0x537);
-  EXPECT_EQ(bench.record.Status, link::StatusBadChecksum);
+  EXPECT_EQ(bench.record.Status, qzlink::StatusBadChecksum);
 }
 
 TEST(ReplyReader, DroppedFramesWaitForTheNextSoh) {
@@ -151,8 +151,8 @@ TEST(ReplyReader, DroppedFramesWaitForTheNextSoh) {
     {  // the dropped frame's own ETX ends the attempt early
       ReplyBench bench;
       bench.Attempt(bad, 0x21);
-      EXPECT_EQ(bench.record.Status, link::StatusBadChecksum) << c.name;
-      EXPECT_EQ(bench.reader.LinkFaultFlags & link::kFaultEarlyEnd, link::kFaultEarlyEnd) << c.name;
+      EXPECT_EQ(bench.record.Status, qzlink::StatusBadChecksum) << c.name;
+      EXPECT_EQ(bench.reader.LinkFaultFlags & qzlink::kFaultEarlyEnd, qzlink::kFaultEarlyEnd) << c.name;
     }
     {  // without its ETX, the next frame is read normally
       ReplyBench bench;
@@ -180,7 +180,7 @@ TEST(ReplyReader, SilenceKeepsTheLastReceivedBytes) {
   ReplyBench bench;
   bench.Attempt(kExample, 0x21);
   bench.Attempt("", 0x21);
-  EXPECT_EQ(bench.record.Status, link::StatusTimeout);
+  EXPECT_EQ(bench.record.Status, qzlink::StatusTimeout);
   EXPECT_EQ(bench.record.ReceivedFrame, kExample);
   // The next bytes replace them from the start.
   bench.Attempt("\x15", 0x21);
@@ -196,7 +196,7 @@ TEST(ReplyReader, BoundsDropWhatDoesNotFit) {
   // 400 bytes before the frame: 305 kept, the frame is still read.
   ReplyBench flood;
   flood.Attempt(std::string(400, 'x') + kExample, 0x21);
-  EXPECT_EQ(flood.record.ReceivedFrame, std::string(link::kMaxReceived, 'x'));
+  EXPECT_EQ(flood.record.ReceivedFrame, std::string(qzlink::kMaxReceived, 'x'));
   EXPECT_EQ(flood.record.Field(0), "AB");
   // The longest data a LEN byte allows, with 00h bytes in it.
   std::string data(206, 'd');
@@ -216,19 +216,19 @@ TEST(ReplyReader, StatusWordFromRawBits) {
     uint32_t status;
   };
   const Case cases[] = {
-      {0, 0x01, link::StatusServiceMode},         {0, 0x02, link::StatusDocBufferNearFull},
-      {0, 0x04, link::StatusDateTimeNotSet},      {0, 0x10, link::StatusPrinterFault},
-      {1, 0x01, link::StatusReceiptPaperNearEnd}, {1, 0x02, link::StatusControlTapeNearEnd},
-      {1, 0x04, link::StatusReceiptPaperOut},     {1, 0x08, link::StatusControlTapeOut},
-      {1, 0x10, link::StatusCoverOpen},           {2, 0x01, link::StatusReceiptStateBit0},
-      {2, 0x08, link::StatusReceiptStateBit3},    {2, 0x20, link::StatusReceiptReserve},
-      {1, 0x20, link::StatusManualFeed},          {4, 0x04, link::StatusFiscalMemoryNearFull},
-      {5, 0x20, link::StatusClockNeedsCorrection}, {4, 0x01, link::StatusSerialNumberSet},
-      {4, 0x10, link::StatusIdDevSet},            {5, 0x01, link::StatusDrawerClosed},
-      {5, 0x04, link::StatusLowBattery},          {4, 0x08, link::StatusFiscalMemoryFull},
-      {5, 0x02, link::StatusReserve},             {5, 0x08, link::StatusAlarm},
-      {5, 0x10, link::StatusShiftOpen},           {0, 0x20, link::StatusRestartNeeded},
-      {4, 0x20, link::StatusPersonalized},
+      {0, 0x01, qzlink::StatusServiceMode},         {0, 0x02, qzlink::StatusDocBufferNearFull},
+      {0, 0x04, qzlink::StatusDateTimeNotSet},      {0, 0x10, qzlink::StatusPrinterFault},
+      {1, 0x01, qzlink::StatusReceiptPaperNearEnd}, {1, 0x02, qzlink::StatusControlTapeNearEnd},
+      {1, 0x04, qzlink::StatusReceiptPaperOut},     {1, 0x08, qzlink::StatusControlTapeOut},
+      {1, 0x10, qzlink::StatusCoverOpen},           {2, 0x01, qzlink::StatusReceiptStateBit0},
+      {2, 0x08, qzlink::StatusReceiptStateBit3},    {2, 0x20, qzlink::StatusReceiptReserve},
+      {1, 0x20, qzlink::StatusManualFeed},          {4, 0x04, qzlink::StatusFiscalMemoryNearFull},
+      {5, 0x20, qzlink::StatusClockNeedsCorrection}, {4, 0x01, qzlink::StatusSerialNumberSet},
+      {4, 0x10, qzlink::StatusIdDevSet},            {5, 0x01, qzlink::StatusDrawerClosed},
+      {5, 0x04, qzlink::StatusLowBattery},          {4, 0x08, qzlink::StatusFiscalMemoryFull},
+      {5, 0x02, qzlink::StatusReserve},             {5, 0x08, qzlink::StatusAlarm},
+      {5, 0x10, qzlink::StatusShiftOpen},           {0, 0x20, qzlink::StatusRestartNeeded},
+      {4, 0x20, qzlink::StatusPersonalized},
       // Raw bits without a status bit.
       {0, 0x08, 0}, {0, 0x40, 0}, {1, 0x40, 0}, {2, 0x02, 0}, {2, 0x04, 0}, {2, 0x10, 0}, {2, 0x40, 0},
       {3, 0x7F, 0}, {4, 0x02, 0}, {4, 0x40, 0}, {5, 0x40, 0},
@@ -253,8 +253,8 @@ TEST(ReplyReader, EmptyReads) {
   };
   const Case cases[] = {
       {"serial, quiet gap", false, false, 0},
-      {"serial, device error", false, true, link::StatusBadChecksum},
-      {"usb connected", true, false, link::StatusBadChecksum},
+      {"serial, device error", false, true, qzlink::StatusBadChecksum},
+      {"usb connected", true, false, qzlink::StatusBadChecksum},
   };
   for (const Case& c : cases) {
     ReplyBench bench;

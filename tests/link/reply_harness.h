@@ -15,7 +15,7 @@
 namespace linktest {
 
 // Delivers its bytes in order; a gap is one empty read.
-class MemorySource : public link::Transport {
+class MemorySource : public qzlink::Transport {
  public:
   MemorySource() = default;
   explicit MemorySource(std::string_view bytes) { Add(bytes); }
@@ -25,7 +25,7 @@ class MemorySource : public link::Transport {
   }
   void Gap() { items_.emplace_back(std::nullopt); }
 
-  link::TransferOutcome Transfer(std::string_view) override { return link::TransferOutcome::ReadReply; }
+  qzlink::TransferOutcome Transfer(std::string_view) override { return qzlink::TransferOutcome::ReadReply; }
   bool FetchByte(uint8_t* byte) override {
     if (next_ >= items_.size()) return false;
     const std::optional<uint8_t> item = items_[next_++];
@@ -46,25 +46,25 @@ class MemorySource : public link::Transport {
 
 // The reader and record the link would own, with one attempt at a time.
 struct ReplyBench {
-  link::ReplyReader reader;
-  link::TReply record;
+  qzlink::ReplyReader reader;
+  qzlink::TReply record;
   bool usbCaption = false;
 
   // One attempt: prepare, read until the reply is complete or the source stays
   // empty, parse. Returns the field count.
-  int Attempt(link::Transport& source, int command, std::string_view request = "") {
+  int Attempt(qzlink::Transport& source, int command, std::string_view request = "") {
     reader.PrepareAttempt();
     record.Command = command;
     int emptyPasses = 0;
     while (emptyPasses < 50) {
       bool delivered = false;
-      while (!reader.FrameEnded && link::ReadReplyByte(reader, record, source, usbCaption) == 1) delivered = true;
+      while (!reader.FrameEnded && qzlink::ReadReplyByte(reader, record, source, usbCaption) == 1) delivered = true;
       if (reader.LinkReady) break;
       emptyPasses = delivered ? 0 : emptyPasses + 1;
     }
     reader.FrameEnded = false;
     source.ResetRead();
-    const int count = link::ParseReply(reader, record, command, request);
+    const int count = qzlink::ParseReply(reader, record, command, request);
     reader.FinishAttempt();
     return count;
   }

@@ -31,7 +31,7 @@ void RelayTest::SetUp() {
   reg_.On(0x21, [](sim::Register&, const sim::Request&) { return FixedReply(); });
   server_.Attach(reg_);
   host_.port = server_.Port();
-  transport_ = std::make_unique<link::RelayTransport>(host_);
+  transport_ = std::make_unique<qzlink::RelayTransport>(host_);
 }
 
 void RelayTest::TearDown() {

@@ -2,7 +2,7 @@
 // simulated register behind a relay server on 127.0.0.1, and a short clock.
 #pragma once
 
-#include "link/relay_transport.h"  // first: it keeps POSIX link() out of the namespace's way
+#include "link/relay_transport.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ inline sim::RelayFault Relay(sim::RelayFault::Kind kind, size_t splitAt = 10) {
   return fault;
 }
 
-class FakeHost : public link::LinkHost {
+class FakeHost : public qzlink::LinkHost {
  public:
   int ConnKind() const override { return 3; }
   bool IsConnected() const override { return connected; }
@@ -47,7 +47,7 @@ class FakeHost : public link::LinkHost {
   QString RelayIdDevText() const override { return idDevText; }
   quint16 RelayPort() const override { return port; }
   QString UsbButtonCaption() const override { return QString(); }
-  link::LampColor UsbLampColor() const override { return link::LampColor::Red; }
+  qzlink::LampColor UsbLampColor() const override { return qzlink::LampColor::Red; }
   std::string DefaultAccessPassword() const override { return "0000"; }
   void ShowMessage(const QString& text) override { messages.push_back(text); }
   void Terminate() override { terminated = true; }
@@ -95,7 +95,7 @@ class RelayTest : public ::testing::Test {
   sim::Register reg_;
   sim::RelayServer server_;
   FakeHost host_;
-  std::unique_ptr<link::RelayTransport> transport_;
+  std::unique_ptr<qzlink::RelayTransport> transport_;
 };
 
 }  // namespace relaytest

@@ -17,7 +17,7 @@ class RelayLinkTest : public RelayTest {
     link_.SetRelayTransport(transport_.get());
   }
 
-  link::TReply* Send() { return link_.SendCommand(kCmd, kData); }
+  qzlink::TReply* Send() { return link_.SendCommand(kCmd, kData); }
 
   // The sequence bytes of the frames the register saw, in order.
   std::vector<uint8_t> SeenSeqs() const {
@@ -26,7 +26,7 @@ class RelayLinkTest : public RelayTest {
     return seqs;
   }
 
-  link::Link link_{&host_};
+  qzlink::Link link_{&host_};
 };
 
 TEST_F(RelayLinkTest, ReplyOrNakThenReplyEndsWithAFreshCompleteRecord) {
@@ -44,9 +44,9 @@ TEST_F(RelayLinkTest, ReplyOrNakThenReplyEndsWithAFreshCompleteRecord) {
     SCOPED_TRACE(c.name);
     reg_.ClearRequests();
     for (sim::Fault::Kind kind : c.faults) reg_.AddFault(SimFault(kind));
-    link::TReply* reply = Send();
+    qzlink::TReply* reply = Send();
     ASSERT_NE(reply, nullptr);
-    EXPECT_FALSE(reply->Has(link::StatusTimeout | link::StatusNak));
+    EXPECT_FALSE(reply->Has(qzlink::StatusTimeout | qzlink::StatusNak));
     EXPECT_EQ(reply->ErrorCode, "0000");
     EXPECT_EQ(reply->Field(0), "AB");
     const std::vector<uint8_t> seqs = SeenSeqs();
@@ -73,9 +73,9 @@ TEST_F(RelayLinkTest, SplitReplyIsResentAndItsRestIsThrownAway) {
   ASSERT_TRUE(ConnectAndAnnounce());
   server_.AddFault(Relay(sim::RelayFault::SplitReply, 12));
 
-  link::TReply* reply = Send();
+  qzlink::TReply* reply = Send();
   ASSERT_NE(reply, nullptr);
-  EXPECT_FALSE(reply->Has(link::StatusTimeout));
+  EXPECT_FALSE(reply->Has(qzlink::StatusTimeout));
   // The record holds the resend's own answer, not the first one's rest.
   EXPECT_EQ(reply->Field(0), "2");
 
@@ -93,14 +93,14 @@ TEST_F(RelayLinkTest, SplitReplyIsResentAndItsRestIsThrownAway) {
 TEST_F(RelayLinkTest, DroppedConnectionReopensAndTheRecordShowsATimeout) {
   ASSERT_TRUE(ConnectAndAnnounce());
   ASSERT_NE(Send(), nullptr);
-  ASSERT_FALSE(link_.Record().Has(link::StatusTimeout));
+  ASSERT_FALSE(link_.Record().Has(qzlink::StatusTimeout));
   reg_.ClearRequests();
 
   server_.AddFault(Relay(sim::RelayFault::DropAwaitingReply));
-  link::TReply* reply = Send();
+  qzlink::TReply* reply = Send();
   ASSERT_NE(reply, nullptr);
   // The previous reply's success must not show through.
-  EXPECT_TRUE(reply->Has(link::StatusTimeout));
+  EXPECT_TRUE(reply->Has(qzlink::StatusTimeout));
   EXPECT_EQ(reg_.RequestCount(), 1u);  // the command is not repeated
   ASSERT_EQ(server_.ConnectionCount(), 2u);
   EXPECT_EQ(server_.Announcements()[1], "000000001");
@@ -108,7 +108,7 @@ TEST_F(RelayLinkTest, DroppedConnectionReopensAndTheRecordShowsATimeout) {
   // The next command goes over the reopened connection.
   reply = Send();
   ASSERT_NE(reply, nullptr);
-  EXPECT_FALSE(reply->Has(link::StatusTimeout));
+  EXPECT_FALSE(reply->Has(qzlink::StatusTimeout));
   EXPECT_EQ(reply->ErrorCode, "0000");
   EXPECT_EQ(server_.ConnectionCount(), 2u);
 }
@@ -117,16 +117,16 @@ TEST_F(RelayLinkTest, LateReplyIsNotTakenForTheNextCommand) {
   ASSERT_TRUE(ConnectAndAnnounce());
   link_.SetRetryCount(0);
   server_.AddFault(Relay(sim::RelayFault::HoldReply));
-  link::TReply* reply = Send();
+  qzlink::TReply* reply = Send();
   ASSERT_NE(reply, nullptr);
-  EXPECT_TRUE(reply->Has(link::StatusTimeout));
+  EXPECT_TRUE(reply->Has(qzlink::StatusTimeout));
   const uint8_t lateSeq = SeenSeqs().back();
 
   server_.ReleaseHeld();
   ASSERT_TRUE(WaitForIncoming(ReplyTo(lateSeq, kCmd).size()));
   reply = Send();
   ASSERT_NE(reply, nullptr);
-  EXPECT_FALSE(reply->Has(link::StatusTimeout));
+  EXPECT_FALSE(reply->Has(qzlink::StatusTimeout));
   const uint8_t seq = SeenSeqs().back();
   EXPECT_NE(seq, lateSeq);
   EXPECT_EQ(reply->ReceivedFrame, ReplyTo(seq, kCmd));
@@ -134,9 +134,9 @@ TEST_F(RelayLinkTest, LateReplyIsNotTakenForTheNextCommand) {
 
 TEST_F(RelayLinkTest, InactiveSocketTimesOutWithoutWriting) {
   link_.SetRetryCount(1);
-  link::TReply* reply = Send();
+  qzlink::TReply* reply = Send();
   ASSERT_NE(reply, nullptr);
-  EXPECT_TRUE(reply->Has(link::StatusTimeout));
+  EXPECT_TRUE(reply->Has(qzlink::StatusTimeout));
   EXPECT_EQ(server_.ConnectionCount(), 0u);
   EXPECT_EQ(reg_.RequestCount(), 0u);
   EXPECT_FALSE(host_.terminated);

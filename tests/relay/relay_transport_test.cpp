@@ -6,7 +6,7 @@
 namespace relaytest {
 namespace {
 
-using link::TransferOutcome;
+using qzlink::TransferOutcome;
 
 constexpr uint8_t kCmd = 0x21;
 

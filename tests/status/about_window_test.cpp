@@ -30,7 +30,7 @@ TEST_F(AboutWindowTest, VersionLineReadsAsTheMainWindowCaptionBeforeAndAfterACon
   const QString before = Form3->Label1->text();
   EXPECT_EQ(before, Form1->windowTitle());
   Form1->ModelName = QStringLiteral("Velkor KT-V57");
-  Form2->LastReply = link::GetDiagnosticInfo(kPassword, nullptr);
+  Form2->LastReply = qzlink::GetDiagnosticInfo(kPassword, nullptr);
   ASSERT_NE(Form2->LastReply, nullptr);
   ShowModal(Form3, [&] { EXPECT_EQ(Form3->Label1->text(), before); });
 }

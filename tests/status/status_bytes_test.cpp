@@ -50,7 +50,7 @@ class StatusBytesTest : public WindowTest {
   // A command sent by some window: its reply becomes LastReply.
   void SendSomeCommand(const std::array<uint8_t, 6>& status) {
     SetRegisterStatus(status);
-    Form2->LastReply = link::GetDateTime(kPassword, nullptr);
+    Form2->LastReply = qzlink::GetDateTime(kPassword, nullptr);
     ASSERT_NE(Form2->LastReply, nullptr);
   }
 };

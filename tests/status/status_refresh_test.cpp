@@ -26,7 +26,7 @@ class StatusRefreshTest : public WindowTest, public ::testing::WithParamInterfac
     Form1->SetStatusText(kOldStatusText);
     status::SetPaymentTypeCount(7);
     SetRegisterStatus({0x01, 0, 0, 0, 0, 0});
-    Form2->LastReply = link::GetDateTime(kPassword, nullptr);
+    Form2->LastReply = qzlink::GetDateTime(kPassword, nullptr);
     ASSERT_NE(Form2->LastReply, nullptr);
     reg_.ClearRequests();
     OnModal(Window(), std::move(whileShown));
@@ -112,7 +112,7 @@ TEST_P(StatusRefreshTest, FailureShowsTheReasonAndChangesNothingElse) {
     EXPECT_EQ(status::PaymentTypeCount(), 7);
     ASSERT_NE(Form2->LastReply, nullptr);  // the failed reply
     if (c.code == nullptr) {
-      EXPECT_TRUE(Form2->LastReply->Has(link::StatusTimeout));
+      EXPECT_TRUE(Form2->LastReply->Has(qzlink::StatusTimeout));
     } else {
       EXPECT_EQ(Form2->LastReply->ErrorCode, c.code);
     }
@@ -140,7 +140,7 @@ TEST(PaymentTypeCountOf, ReadsFieldTensLeadingNumber) {
       {with({"abc"}), 10}, {with({" 4"}), 4}, {nine, 10}, {{}, 10},
   };
   for (const CountCase& c : cases) {
-    link::TReply reply;
+    qzlink::TReply reply;
     reply.FieldCount = static_cast<int>(c.fields.size());
     for (size_t i = 0; i < c.fields.size(); ++i) reply.Fields[i] = c.fields[i];
     EXPECT_EQ(status::PaymentTypeCountOf(reply), c.count) << (c.fields.size() > 10 ? c.fields[10] : "<none>");

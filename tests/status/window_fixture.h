@@ -3,7 +3,6 @@
 // presenter. Shared by the window suites (header only).
 #pragma once
 
-// First, before any system header: the link namespace meets POSIX link().
 #include "app/main_window.h"
 
 #include <gtest/gtest.h>
@@ -52,14 +51,14 @@ class WindowTest : public ::testing::Test {
     app::SetUsbProbe([] { return false; });
     created_ = true;
     ASSERT_TRUE(app::CreateWindows(app::WindowRegistry()));
-    ASSERT_GE(link::OpenPort(server_->SlavePath(), 115200), 0);
-    link::SetRetryCount(1);
+    ASSERT_GE(qzlink::OpenPort(server_->SlavePath(), 115200), 0);
+    qzlink::SetRetryCount(1);
     Form1->SetConnKind(1);
     Form1->SetIsConnected(true);
   }
 
   void TearDown() override {
-    link::ClosePort();
+    qzlink::ClosePort();
     if (created_) app::DestroyWindows(app::WindowRegistry());
     app::SetUsbProbe(nullptr);
     app::SetExceptionHandler(nullptr);
@@ -130,8 +129,8 @@ class WindowTest : public ::testing::Test {
   platform::ScaledClock clock_{20};
   platform::ScopedClock scopedClock_{&clock_};
   ui::ScriptedPresenter presenter_;
-  link::Link link_;
-  link::ScopedLink scopedLink_{&link_};
+  qzlink::Link link_;
+  qzlink::ScopedLink scopedLink_{&link_};
   sim::Register reg_;
 
  private:

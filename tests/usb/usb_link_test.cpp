@@ -18,7 +18,7 @@ namespace {
 
 constexpr uint8_t kCmd = 0x45;
 
-class UsbHost : public link::LinkHost {
+class UsbHost : public qzlink::LinkHost {
  public:
   int ConnKind() const override { return 2; }
   bool IsConnected() const override { return true; }
@@ -28,9 +28,9 @@ class UsbHost : public link::LinkHost {
   QString RelayHostText() const override { return {}; }
   QString RelayIdDevText() const override { return {}; }
   QString UsbButtonCaption() const override {
-    return QString::fromUtf8(link::kUsbDisconnectCaption);
+    return QString::fromUtf8(qzlink::kUsbDisconnectCaption);
   }
-  link::LampColor UsbLampColor() const override { return link::LampColor::Lime; }
+  qzlink::LampColor UsbLampColor() const override { return qzlink::LampColor::Lime; }
   std::string DefaultAccessPassword() const override { return "0000"; }
   void ShowMessage(const QString&) override { ++messages; }
   void Terminate() override { ++terminations; }
@@ -57,8 +57,8 @@ class UsbLinkTest : public ::testing::Test {
   platform::ScaledClock clock{1000};
   platform::ScopedClock scoped{&clock};
   UsbHost host;
-  link::Link link{&host};
-  link::UsbTransport usb{[this] { link.SetReady(true); }, usbtest::StubPath()};
+  qzlink::Link link{&host};
+  qzlink::UsbTransport usb{[this] { link.SetReady(true); }, usbtest::StubPath()};
 };
 
 struct LinkCase {
@@ -83,10 +83,10 @@ TEST_P(UsbLinkReplyTest, SendCommandFillsTheRecord) {
     reg.AddFault(f);
   }
 
-  link::TReply* record = link.SendCommand(kCmd, "0000;1;");
+  qzlink::TReply* record = link.SendCommand(kCmd, "0000;1;");
 
   ASSERT_NE(record, nullptr);
-  EXPECT_FALSE(record->Has(link::StatusTimeout | link::StatusNak | link::StatusBadChecksum));
+  EXPECT_FALSE(record->Has(qzlink::StatusTimeout | qzlink::StatusNak | qzlink::StatusBadChecksum));
   EXPECT_EQ(record->ErrorCode, "0000");
   EXPECT_EQ(record->Data, c.data);
   ASSERT_EQ(reg.RequestCount(), 1u);
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(UsbLinkTest, EleventhFailureLeavesTimeoutNotThePreviousReply) {
   ASSERT_NE(link.SendCommand(kCmd, "0000;1;"), nullptr);
-  ASSERT_FALSE(link.Record().Has(link::StatusTimeout));
+  ASSERT_FALSE(link.Record().Has(qzlink::StatusTimeout));
   sim::Fault silence;
   silence.kind = sim::Fault::Silence;
   silence.count = -1;
@@ -115,7 +115,7 @@ TEST_F(UsbLinkTest, EleventhFailureLeavesTimeoutNotThePreviousReply) {
 
   EXPECT_EQ(link.Exchange(kCmd, "0000;2;"), -1);
 
-  EXPECT_TRUE(link.Record().Has(link::StatusTimeout));
+  EXPECT_TRUE(link.Record().Has(qzlink::StatusTimeout));
   EXPECT_FALSE(link.LinkReady());
   EXPECT_EQ(reg.RequestCount(), 11u);
   EXPECT_EQ(bridge.Counts().resets, 11);

@@ -14,8 +14,8 @@
 
 namespace {
 
-using link::TransferOutcome;
-using link::UsbTransport;
+using qzlink::TransferOutcome;
+using qzlink::UsbTransport;
 using usbtest::UsbBridge;
 
 constexpr uint8_t kCmd = 0x45;
