@@ -125,9 +125,8 @@ QString FailureOf(const qzlink::TReply& reply) {
 
 }  // namespace
 
-bool TForm1::SendParamsRequest(bool& narrow) {
-  int err = 0;
-  qzlink::TReply* reply = qzlink::GetRegistratorParams(Password(), &err);
+// Keeps a connect-time reply and judges it; a missing or failed reply ends the connection.
+bool TForm1::AcceptConnectReply(qzlink::TReply* reply, int err) {
   if (!status::KeepReply(reply, err)) {
     if (connKind_ == 3) CloseRelaySocket();
     ConnectFailed(QString());
@@ -137,6 +136,13 @@ bool TForm1::SendParamsRequest(bool& narrow) {
     ConnectFailed(failure);
     return false;
   }
+  return true;
+}
+
+bool TForm1::SendParamsRequest(bool& narrow) {
+  int err = 0;
+  qzlink::TReply* reply = qzlink::GetRegistratorParams(Password(), &err);
+  if (!AcceptConnectReply(reply, err)) return false;
   narrow = app::NarrowPaperOf(*reply);
   if (Form14 != nullptr) Form14->LoadFromConfig(Form2->IniPath);
   return true;
@@ -145,16 +151,7 @@ bool TForm1::SendParamsRequest(bool& narrow) {
 bool TForm1::SendDiagnosticRequest() {
   int err = 0;
   qzlink::TReply* reply = qzlink::GetDiagnosticInfo(Password(), &err);
-  if (!status::KeepReply(reply, err)) {
-    if (connKind_ == 3) CloseRelaySocket();
-    ConnectFailed(QString());
-    return false;
-  }
-  if (const QString failure = FailureOf(*reply); !failure.isEmpty()) {
-    ConnectFailed(failure);
-    return false;
-  }
-  return true;
+  return AcceptConnectReply(reply, err);
 }
 
 void TForm1::ApplyDiagnostic(const qzlink::TReply& reply, bool narrow) {

@@ -162,6 +162,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1, public qzlink::LinkHost {
   void ConnectConnectionHandlers();
   void ConnectMenuHandlers();
   void ConnectFailed(const QString& message);
+  bool AcceptConnectReply(qzlink::TReply* reply, int err);
   bool SendParamsRequest(bool& narrow);
   bool SendDiagnosticRequest();
   void ApplyDiagnostic(const qzlink::TReply& reply, bool narrow);

@@ -19,7 +19,7 @@ class AppEnvironment : public ::testing::Environment {
 
  private:
   int argc_ = 1;
-  char name_[9] = "test_app";
+  char name_[6] = "tests";
   char* argv_[2] = {name_, nullptr};
   app::Application* app_ = nullptr;
 };
