@@ -10,27 +10,11 @@
 #include <optional>
 
 #include "platform/cp1251.h"
+#include "platform/serial_speed.h"
 
 namespace app {
 
 namespace {
-
-speed_t SpeedOf(int baud) {
-  switch (baud) {
-    case 110: return B110;
-    case 300: return B300;
-    case 600: return B600;
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    default: return B0;
-  }
-}
 
 // Opens a terminal device under /dev for exclusive reading and writing; -1 with errno
 // set when the name is no such device.
@@ -55,7 +39,7 @@ void SetFraming(termios& tio, int baud) {
   cfmakeraw(&tio);
   tio.c_cflag &= ~(CSIZE | PARENB | CSTOPB);
   tio.c_cflag |= CS8 | CLOCAL | CREAD;
-  if (const speed_t speed = SpeedOf(baud); speed != B0) cfsetspeed(&tio, speed);
+  if (const speed_t speed = platform::SpeedOfBaud(baud); speed != B0) cfsetspeed(&tio, speed);
 }
 
 }  // namespace

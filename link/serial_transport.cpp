@@ -12,29 +12,13 @@
 #include <cstdlib>
 
 #include "platform/clock.h"
+#include "platform/serial_speed.h"
 
 namespace qzlink {
 
 namespace {
 
 constexpr int kReadWaitMs = 100;
-
-speed_t SpeedOf(int baud) {
-  switch (baud) {
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    case 230400: return B230400;
-    case 460800: return B460800;
-    case 921600: return B921600;
-    default: return B0;  // unknown: the port keeps its speed
-  }
-}
 
 // Raw 8N1 at the given rate; results are not looked at, the port keeps what it took.
 void Configure(int fd, int baud) {
@@ -46,7 +30,7 @@ void Configure(int fd, int baud) {
   tio.c_iflag &= ~(IXON | IXOFF | IXANY);
   tio.c_cc[VMIN] = 1;
   tio.c_cc[VTIME] = 0;
-  speed_t speed = SpeedOf(baud);
+  speed_t speed = platform::SpeedOfBaud(baud);
   if (speed != B0) cfsetspeed(&tio, speed);
   tcsetattr(fd, TCSANOW, &tio);
 }

@@ -1,5 +1,5 @@
 // Date-and-time window: sets the register's clock (20h) and reads it back (21h).
-#include "link/reply.h"  // first: it keeps POSIX's link() out of the namespace's way
+#include "link/reply.h"
 
 #include "settings/date_time_window.h"
 

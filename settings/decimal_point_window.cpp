@@ -1,5 +1,5 @@
 // Decimal-point window: sets (49h) and reads (4Ah) the digits after the decimal point of sums.
-#include "link/reply.h"  // first: it keeps POSIX's link() out of the namespace's way
+#include "link/reply.h"
 
 #include "settings/decimal_point_window.h"
 

@@ -1,5 +1,5 @@
 // Exchanges per second over a pseudo-terminal with the simulator answering at once.
-#include "link/link.h"  // first: it keeps POSIX's link() out of the namespace's way
+#include "link/link.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,11 +5,13 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <termios.h>
 
 #include <chrono>
 #include <thread>
 
 #include "link/frame.h"
+#include "platform/serial_speed.h"
 
 namespace exchange_test {
 namespace {
@@ -286,6 +288,20 @@ TEST_F(PtyLinkTest, PortNamesOtherThanTerminalsUnderDevAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(link.OpenPort(c.name, 9600), -1);
+  }
+}
+
+TEST_F(PtyLinkTest, OpensAtEveryRateTheWindowsOffer) {
+  // The register-parameters window and the script runner reopen the port at any of these.
+  const int rates[] = {110, 300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+  for (int baud : rates) {
+    SCOPED_TRACE(baud);
+    ASSERT_GE(link.OpenPort(server->SlavePath(), baud), 0);
+    termios tio{};
+    ASSERT_EQ(tcgetattr(link.Serial().Handle(), &tio), 0);
+    EXPECT_EQ(cfgetospeed(&tio), platform::SpeedOfBaud(baud));
+    EXPECT_NE(cfgetospeed(&tio), static_cast<speed_t>(B0));
+    link.ClosePort();
   }
 }
 

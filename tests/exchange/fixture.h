@@ -1,7 +1,7 @@
 // A link over a pseudo-terminal to the register simulator, with a fake main window.
 #pragma once
 
-#include "link/link.h"  // first: it keeps POSIX's link() out of the namespace's way
+#include "link/link.h"
 
 #include <gtest/gtest.h>
 
