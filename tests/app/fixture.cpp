@@ -12,11 +12,7 @@
 namespace apptest {
 
 void MainWindowTest::SetUp() {
-  ASSERT_TRUE(work_.isValid());
-  oldCwd_ = QDir::currentPath();
-  QDir::setCurrent(work_.path());
-  oldXdg_ = qgetenv("XDG_CONFIG_HOME");
-  qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+  ASSERT_TRUE(ws_.ok());
   scopedClock_ = std::make_unique<platform::ScopedClock>(&clock_);
   presenter_ = std::make_unique<ui::ScriptedPresenter>();
   scopedPorts_ = std::make_unique<platform::ScopedPortList>(&ports_);
@@ -35,12 +31,6 @@ void MainWindowTest::TearDown() {
   scopedPorts_.reset();
   presenter_.reset();
   scopedClock_.reset();
-  QDir::setCurrent(oldCwd_);
-  if (oldXdg_.isEmpty()) {
-    qunsetenv("XDG_CONFIG_HOME");
-  } else {
-    qputenv("XDG_CONFIG_HOME", oldXdg_);
-  }
 }
 
 void MainWindowTest::CreateWindows(bool usbFound) {
@@ -56,19 +46,6 @@ void MainWindowTest::ShowAndActivate() {
   ui::ProcessMessages();
 }
 
-QString MainWindowTest::WorkPath(const QString& name) const { return work_.path() + QLatin1Char('/') + name; }
-
-void MainWindowTest::WriteIni(const QByteArray& content) const {
-  QFile file(IniFile());
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(content);
-}
-
-QByteArray MainWindowTest::ReadIni() const {
-  QFile file(IniFile());
-  if (!file.open(QIODevice::ReadOnly)) return QByteArray();
-  return file.readAll();
-}
 
 platform::SysfsDeviceTree& MainWindowTest::Tree() { return *tree_; }
 

@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/ports.h"
 #include "platform/vcom.h"
+#include "support/workspace.h"
 #include "ui/scripted_presenter.h"
 
 namespace apptest {
@@ -28,17 +29,14 @@ class MainWindowTest : public ::testing::Test {
   // Shows the main window and lets its activation run.
   void ShowAndActivate();
 
-  QString WorkPath(const QString& name) const;
-  QString IniFile() const { return WorkPath(QStringLiteral("qzinit.ini")); }
-  void WriteIni(const QByteArray& content) const;
-  QByteArray ReadIni() const;
+  QString WorkPath(const QString& name) const { return ws_.Path(name); }
+  QString IniFile() const { return ws_.IniFile(); }
+  void WriteIni(const QByteArray& content) const { ASSERT_TRUE(ws_.WriteIni(content)); }
+  QByteArray ReadIni() const { return ws_.ReadIni(); }
   // The device tree in use is the fake sysfs (built before the scan runs).
   platform::SysfsDeviceTree& Tree();
 
-  QTemporaryDir work_;
-  QTemporaryDir config_;
-  QString oldCwd_;
-  QByteArray oldXdg_;
+  testsupport::Workspace ws_;
   platform::ScaledClock clock_;
   std::unique_ptr<platform::ScopedClock> scopedClock_;
   std::unique_ptr<ui::ScriptedPresenter> presenter_;

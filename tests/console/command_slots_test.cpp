@@ -76,14 +76,14 @@ TEST_F(CommandWindowTest, RestoreWithoutTheSectionEmptiesTheSlots) {
 
 TEST_F(CommandWindowTest, ASaveThatCannotBeWrittenSaysNothing) {
   // The configuration file's name taken by a folder: nothing can be written there.
-  const QString elsewhere = work_.path() + QStringLiteral("/elsewhere");
+  const QString elsewhere = ws_.Path(QStringLiteral("elsewhere"));
   ASSERT_TRUE(QDir().mkpath(elsewhere + QStringLiteral("/qzinit.ini")));
   QDir::setCurrent(elsewhere);
   FillSlots({{{"21", "a;"}, {"", ""}, {"", ""}, {"", ""}}});
   Form14->Button7Click();
   EXPECT_TRUE(presenter_->messages().isEmpty());
   EXPECT_TRUE(QFileInfo(elsewhere + QStringLiteral("/qzinit.ini")).isDir());
-  QDir::setCurrent(work_.path());
+  QDir::setCurrent(ws_.Path(QString()));
 }
 
 TEST_F(CommandWindowTest, TheConnectionLoadsTheHeightAndTheSlots) {

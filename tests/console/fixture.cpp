@@ -13,11 +13,7 @@
 namespace consoletest {
 
 void CommandWindowTest::SetUp() {
-  ASSERT_TRUE(work_.isValid());
-  oldCwd_ = QDir::currentPath();
-  QDir::setCurrent(work_.path());
-  oldXdg_ = qgetenv("XDG_CONFIG_HOME");
-  qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+  ASSERT_TRUE(ws_.ok());
   WriteIni("[Communication]\r\nAccessPassword=123456\r\n");
   scopedClock_ = std::make_unique<platform::ScopedClock>(&clock_);
   presenter_ = std::make_unique<ui::ScriptedPresenter>();
@@ -42,27 +38,8 @@ void CommandWindowTest::TearDown() {
   app::ClearTerminateRequest();
   presenter_.reset();
   scopedClock_.reset();
-  QDir::setCurrent(oldCwd_);
-  if (oldXdg_.isEmpty()) {
-    qunsetenv("XDG_CONFIG_HOME");
-  } else {
-    qputenv("XDG_CONFIG_HOME", oldXdg_);
-  }
 }
 
-QString CommandWindowTest::IniFile() const { return work_.path() + QStringLiteral("/qzinit.ini"); }
-
-void CommandWindowTest::WriteIni(const QByteArray& content) const {
-  QFile file(IniFile());
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(content);
-}
-
-QByteArray CommandWindowTest::ReadIni() const {
-  QFile file(IniFile());
-  if (!file.open(QIODevice::ReadOnly)) return QByteArray();
-  return file.readAll();
-}
 
 std::vector<sim::Request> CommandWindowTest::TakeRequests() {
   std::vector<sim::Request> seen = reg_.Requests();

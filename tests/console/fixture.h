@@ -13,6 +13,7 @@
 
 #include "platform/clock.h"
 #include "sim/simulator.h"
+#include "support/workspace.h"
 #include "ui/scripted_presenter.h"
 
 namespace consoletest {
@@ -22,16 +23,13 @@ class CommandWindowTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  QString IniFile() const;
-  void WriteIni(const QByteArray& content) const;
-  QByteArray ReadIni() const;
+  QString IniFile() const { return ws_.IniFile(); }
+  void WriteIni(const QByteArray& content) const { ASSERT_TRUE(ws_.WriteIni(content)); }
+  QByteArray ReadIni() const { return ws_.ReadIni(); }
   // The requests the simulator has seen since the last call, and forgets them.
   std::vector<sim::Request> TakeRequests();
 
-  QTemporaryDir work_;
-  QTemporaryDir config_;
-  QString oldCwd_;
-  QByteArray oldXdg_;
+  testsupport::Workspace ws_;
   platform::ScaledClock clock_;
   std::unique_ptr<platform::ScopedClock> scopedClock_;
   std::unique_ptr<ui::ScriptedPresenter> presenter_;

@@ -29,6 +29,7 @@
 #include "sim/simulator.h"
 #include "ui/presenter.h"
 #include "ui/scripted_presenter.h"
+#include "support/workspace.h"
 
 namespace windowtest {
 
@@ -38,12 +39,7 @@ inline constexpr const char* kPassword = "135790";
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(work_.isValid());
-    ASSERT_TRUE(config_.isValid());
-    oldCwd_ = QDir::currentPath();
-    QDir::setCurrent(work_.path());
-    oldXdg_ = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+    ASSERT_TRUE(ws_.ok());
     WriteIni(QByteArray("[Communication]\r\nAccessPassword=") + kPassword + "\r\n");
     server_ = std::make_unique<sim::PtyServer>(reg_);
     ASSERT_TRUE(server_->ok());
@@ -64,19 +60,9 @@ class WindowTest : public ::testing::Test {
     app::SetExceptionHandler(nullptr);
     app::ClearTerminateRequest();
     server_->Stop();
-    QDir::setCurrent(oldCwd_);
-    if (oldXdg_.isEmpty()) {
-      qunsetenv("XDG_CONFIG_HOME");
-    } else {
-      qputenv("XDG_CONFIG_HOME", oldXdg_);
-    }
   }
 
-  void WriteIni(const QByteArray& content) const {
-    QFile file(work_.path() + QStringLiteral("/qzinit.ini"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-  }
+  void WriteIni(const QByteArray& content) const { ASSERT_TRUE(ws_.WriteIni(content)); }
 
   // What the test does while a window is shown modally (its activation has run).
   void OnModal(QDialog* form, std::function<void()> action) { modal_[form] = std::move(action); }
@@ -140,10 +126,7 @@ class WindowTest : public ::testing::Test {
     return QDialog::Rejected;
   }
 
-  QTemporaryDir work_;
-  QTemporaryDir config_;
-  QString oldCwd_;
-  QByteArray oldXdg_;
+  testsupport::Workspace ws_;
   std::unique_ptr<sim::PtyServer> server_;
   std::map<QDialog*, std::function<void()>> modal_;
   bool created_ = false;
