@@ -7,24 +7,11 @@
 
 #include "link/reply.h"
 #include "sim/simulator.h"
+#include "support/fake_link_host.h"
 
 namespace {
 
-class BenchHost : public qzlink::LinkHost {
- public:
-  int ConnKind() const override { return 1; }
-  bool IsConnected() const override { return true; }
-  bool NoLogComments() const override { return false; }
-  bool OnUsbVcp() const override { return false; }
-  QTcpSocket* RelaySocket() override { return nullptr; }
-  QString RelayHostText() const override { return {}; }
-  QString RelayIdDevText() const override { return {}; }
-  QString UsbButtonCaption() const override { return {}; }
-  qzlink::LampColor UsbLampColor() const override { return qzlink::LampColor::Red; }
-  std::string DefaultAccessPassword() const override { return "000000"; }
-  void ShowMessage(const QString&) override {}
-  void Terminate() override {}
-};
+using BenchHost = testsupport::FakeLinkHost;
 
 void BM_GetDateTimeExchange(benchmark::State& state) {
   sim::Register reg;

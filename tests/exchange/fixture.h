@@ -18,35 +18,11 @@
 #include "platform/clock.h"
 #include "platform/cp1251.h"
 #include "sim/simulator.h"
+#include "support/fake_link_host.h"
 
 namespace exchange_test {
 
-// The main window as the link sees it: settings the test sets, messages it records.
-class FakeHost : public qzlink::LinkHost {
- public:
-  int kind = 1;
-  bool connected = true;
-  bool noComments = false;
-  bool usbVcp = false;
-  QString usbCaption = QString::fromUtf8("Подключить");
-  qzlink::LampColor lamp = qzlink::LampColor::Red;
-  std::string password = "000000";
-  std::vector<QString> messages;
-  int terminations = 0;
-
-  int ConnKind() const override { return kind; }
-  bool IsConnected() const override { return connected; }
-  bool NoLogComments() const override { return noComments; }
-  bool OnUsbVcp() const override { return usbVcp; }
-  QTcpSocket* RelaySocket() override { return nullptr; }
-  QString RelayHostText() const override { return {}; }
-  QString RelayIdDevText() const override { return {}; }
-  QString UsbButtonCaption() const override { return usbCaption; }
-  qzlink::LampColor UsbLampColor() const override { return lamp; }
-  std::string DefaultAccessPassword() const override { return password; }
-  void ShowMessage(const QString& text) override { messages.push_back(text); }
-  void Terminate() override { ++terminations; }
-};
+using FakeHost = testsupport::FakeLinkHost;
 
 // Runs the test in a temporary working directory (the protocol log lands there).
 class TempWorkDir {

@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "sim/relay_server.h"
 #include "sim/simulator.h"
+#include "support/fake_link_host.h"
 
 namespace relaytest {
 
@@ -36,29 +37,20 @@ inline sim::RelayFault Relay(sim::RelayFault::Kind kind, size_t splitAt = 10) {
   return fault;
 }
 
-class FakeHost : public qzlink::LinkHost {
+// The main window of a relay connection, with its own socket.
+class FakeHost : public testsupport::FakeLinkHost {
  public:
-  int ConnKind() const override { return 3; }
-  bool IsConnected() const override { return connected; }
-  bool NoLogComments() const override { return true; }
-  bool OnUsbVcp() const override { return false; }
-  QTcpSocket* RelaySocket() override { return &socket; }
-  QString RelayHostText() const override { return hostText; }
-  QString RelayIdDevText() const override { return idDevText; }
-  quint16 RelayPort() const override { return port; }
-  QString UsbButtonCaption() const override { return QString(); }
-  qzlink::LampColor UsbLampColor() const override { return qzlink::LampColor::Red; }
-  std::string DefaultAccessPassword() const override { return "0000"; }
-  void ShowMessage(const QString& text) override { messages.push_back(text); }
-  void Terminate() override { terminated = true; }
-
+  FakeHost() {
+    kind = 3;
+    noComments = true;
+    relaySocket = &socket;
+    hostText = QStringLiteral("127.0.0.1");
+    idDevText = QStringLiteral("000000001");
+    port = 0;
+    usbCaption.clear();
+    password = "0000";
+  }
   QTcpSocket socket;
-  QString hostText = QStringLiteral("127.0.0.1");
-  QString idDevText = QStringLiteral("000000001");
-  quint16 port = 0;
-  bool connected = true;
-  bool terminated = false;
-  std::vector<QString> messages;
 };
 
 // The short clock, with a hook that runs at every pause (not at I/O waits).

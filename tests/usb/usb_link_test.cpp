@@ -13,30 +13,21 @@
 #include "platform/clock.h"
 #include "sim/simulator.h"
 #include "usb_bridge.h"
+#include "support/fake_link_host.h"
 
 namespace {
 
 constexpr uint8_t kCmd = 0x45;
 
-class UsbHost : public qzlink::LinkHost {
+// The main window while a USB connection is up.
+class UsbHost : public testsupport::FakeLinkHost {
  public:
-  int ConnKind() const override { return 2; }
-  bool IsConnected() const override { return true; }
-  bool NoLogComments() const override { return false; }
-  bool OnUsbVcp() const override { return false; }
-  QTcpSocket* RelaySocket() override { return nullptr; }
-  QString RelayHostText() const override { return {}; }
-  QString RelayIdDevText() const override { return {}; }
-  QString UsbButtonCaption() const override {
-    return QString::fromUtf8(qzlink::kUsbDisconnectCaption);
+  UsbHost() {
+    kind = 2;
+    usbCaption = QString::fromUtf8(qzlink::kUsbDisconnectCaption);
+    lamp = qzlink::LampColor::Lime;
+    password = "0000";
   }
-  qzlink::LampColor UsbLampColor() const override { return qzlink::LampColor::Lime; }
-  std::string DefaultAccessPassword() const override { return "0000"; }
-  void ShowMessage(const QString&) override { ++messages; }
-  void Terminate() override { ++terminations; }
-
-  int messages = 0;
-  int terminations = 0;
 };
 
 class UsbLinkTest : public ::testing::Test {
@@ -93,7 +84,7 @@ TEST_P(UsbLinkReplyTest, SendCommandFillsTheRecord) {
   EXPECT_EQ(record->SentFrame, reg.Requests()[0].frame);
   EXPECT_EQ(record->ReceivedFrame, sim::BuildReply(reg.Requests()[0].seq, kCmd, reply));
   EXPECT_TRUE(link.LinkReady());
-  EXPECT_EQ(host.messages, 0);
+  EXPECT_TRUE(host.messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
