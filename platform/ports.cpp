@@ -19,7 +19,8 @@ QStringList SystemPortList::SerialPortNames() {
 
 PortList& CurrentPortList() {
   static SystemPortList system;
-  return g_list != nullptr ? *g_list : system;
+  if (g_list != nullptr) return *g_list;
+  return system;
 }
 
 void SetPortList(PortList* list) { g_list = list; }

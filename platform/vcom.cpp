@@ -91,7 +91,8 @@ SwitchResult SysfsDeviceTree::SetAuthorized(const QString& usbDevice, bool on) {
 
 DeviceTree& CurrentDeviceTree() {
   static SysfsDeviceTree system;
-  return g_tree != nullptr ? *g_tree : system;
+  if (g_tree != nullptr) return *g_tree;
+  return system;
 }
 
 void SetDeviceTree(DeviceTree* tree) { g_tree = tree; }

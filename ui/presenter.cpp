@@ -59,7 +59,8 @@ Presenter* g_installed = nullptr;
 
 Presenter& CurrentPresenter() {
   static RealPresenter real;
-  return g_installed ? *g_installed : real;
+  if (g_installed) return *g_installed;
+  return real;
 }
 
 Presenter* InstalledPresenter() { return g_installed; }
