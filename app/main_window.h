@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 
 #include "app/owned_relay_transport.h"
 #include "link/link_host.h"
@@ -24,6 +25,10 @@ namespace app {
 // The port name of the register's USB virtual COM port as the last scan or restart
 // found it; empty when none.
 extern QString UsbVcpName;
+
+// Asks step for device 0, 1, 2, ... until it answers 0 (found: its port is returned) or
+// anything but -1 (no such device: empty).
+QString SearchDevices(const std::function<int(int n, QString& port)>& step);
 
 // Device class and friendly-name texts of the virtual COM scan and of the restart.
 inline constexpr const char* kScanClass = "tty";

@@ -65,24 +65,14 @@ void TForm1::RefillPortLists() {
 
 void TForm1::ScanForVcom() {
   SetStatusText(QString());
-  app::UsbVcpName.clear();
-  for (int n = 0;; ++n) {
+  app::UsbVcpName.clear();  // none while the search runs (the panel reads it)
+  app::UsbVcpName = app::SearchDevices([this](int n, QString& port) {
     SetStatusText(QStringLiteral("Тестирование USB устройств: Шаг ") + QString::number(n + 1));
     ui::Pause(kScanStepMs);
     repaint();
     ui::ProcessMessages();
-    QString port;
-    const int result = GetUSBPort(n, QString::fromLatin1(app::kScanClass),
-                                  QString::fromLatin1(app::kScanText), port);
-    if (result == 0) {
-      app::UsbVcpName = port;
-      break;
-    }
-    if (result != -1) {
-      app::UsbVcpName.clear();
-      break;
-    }
-  }
+    return GetUSBPort(n, QString::fromLatin1(app::kScanClass), QString::fromLatin1(app::kScanText), port);
+  });
   SetStatusText(QString());
 }
 

@@ -64,21 +64,24 @@ void TForm1::SerialLinkClosed() {
   SetControls();
 }
 
-void TForm1::Button5Click() {
-  Button5->setEnabled(false);
-  app::UsbVcpName.clear();
+namespace app {
+
+QString SearchDevices(const std::function<int(int n, QString& port)>& step) {
   for (int n = 0;; ++n) {
     QString port;
-    const int result = RestoreUSBPort(n, QString::fromLatin1(app::kRestartClass),
-                                      QString::fromLatin1(app::kRestartText), port);
-    if (result == 0) {
-      app::UsbVcpName = port;
-      break;
-    }
-    if (result != -1) {
-      app::UsbVcpName.clear();
-      break;
-    }
+    const int result = step(n, port);
+    if (result == 0) return port;
+    if (result != -1) return QString();
   }
+}
+
+}  // namespace app
+
+void TForm1::Button5Click() {
+  Button5->setEnabled(false);
+  app::UsbVcpName.clear();  // none while the search runs (the panel reads it)
+  app::UsbVcpName = app::SearchDevices([this](int n, QString& port) {
+    return RestoreUSBPort(n, QString::fromLatin1(app::kRestartClass), QString::fromLatin1(app::kRestartText), port);
+  });
   Button5->setEnabled(true);
 }
