@@ -6,15 +6,10 @@
 #include "sim/simulator.h"
 
 using simtest::Bytes;
+using simtest::Joined;
 using simtest::ParseReplyFrame;
 
 namespace {
-
-std::string Joined(const std::vector<sim::Piece>& pieces) {
-  std::string out;
-  for (const sim::Piece& p : pieces) out += p.bytes;
-  return out;
-}
 
 // The reply the register gives to command 80h when nothing is wrong.
 std::string GoodReply() {

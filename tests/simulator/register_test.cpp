@@ -8,15 +8,10 @@
 #include "sim/simulator.h"
 
 using simtest::Bytes;
+using simtest::Joined;
 using simtest::ParseReplyFrame;
 
 namespace {
-
-std::string Joined(const std::vector<sim::Piece>& pieces) {
-  std::string out;
-  for (const sim::Piece& p : pieces) out += p.bytes;
-  return out;
-}
 
 // Sends one command and reads its reply, which must be a whole frame with a good checksum.
 simtest::ParsedReply Ask(sim::Register& reg, uint8_t cmd, const std::string& data, uint8_t seq = 0x21) {

@@ -6,8 +6,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "sim/simulator.h"
 
 namespace simtest {
+
+// Everything the pieces of an answer carry, in order.
+inline std::string Joined(const std::vector<sim::Piece>& pieces) {
+  std::string out;
+  for (const sim::Piece& p : pieces) out += p.bytes;
+  return out;
+}
 
 struct ParsedReply {
   uint8_t seq = 0;
