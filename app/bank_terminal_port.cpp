@@ -44,11 +44,6 @@ void SetFraming(termios& tio, int baud) {
 
 }  // namespace
 
-BankTerminalPort& TheBankTerminalPort() {
-  static BankTerminalPort port;
-  return port;
-}
-
 bool TestOpenTerminalPort(BankTerminalPort& port, const QString& name, int baud) {
   port.BankPortTimeouts.readInterval = 0;
   port.BankPortTimeouts.readTotalMultiplier = 0;

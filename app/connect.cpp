@@ -4,11 +4,12 @@
 
 #include <QTcpSocket>
 
-#include "app/access_password.h"
+#include "session/access_password.h"
 #include "app/bank_terminal_port.h"
-#include "app/config_keys.h"
-#include "app/model_rules.h"
-#include "app/session_state.h"
+#include "session/config_keys.h"
+#include "app/apply_rules.h"
+#include "session/model_rules.h"
+#include "session/session_state.h"
 #include "console/command_test_window.h"
 #include "link/error_text.h"
 #include "link/link.h"
@@ -17,7 +18,7 @@
 #include "platform/clock.h"
 #include "platform/cp1251.h"
 #include "platform/format.h"
-#include "status/command_reply.h"
+#include "session/reply_judge.h"
 #include "status/status_bytes.h"
 #include "ui/presenter.h"
 
@@ -28,7 +29,7 @@ constexpr int kDefaultPaymentTypes = 10;
 
 QString FieldText(const qzlink::TReply& reply, int k) { return platform::FromCp1251(reply.Field(k)); }
 
-std::string Password() { return platform::ToCp1251(app::DefaultAccessPassword()); }
+std::string Password() { return session::DefaultAccessPasswordCp1251(); }
 
 }  // namespace
 
@@ -91,15 +92,15 @@ void TForm1::Connect() {
 }
 
 void TForm1::ReadConnectTimeKeys(const QString& ini) {
-  Form2->PriorityLevel = app::ReadKey(ini, app::cfg::Level);
-  Form2->ElJournalMode = app::ReadKey(ini, app::cfg::ElJournal);
-  app::TheBankTerminalPort().BankPortName = app::ReadKey(ini, app::cfg::BankPort);
-  if (app::ReadKey(ini, app::cfg::Log) != 0) {
-    LogNameBuffer = platform::ToCp1251(app::ReadKey(ini, app::cfg::LogName));
+  Form2->PriorityLevel = session::ReadKey(ini, session::cfg::Level);
+  Form2->ElJournalMode = session::ReadKey(ini, session::cfg::ElJournal);
+  session::State().BankTerminal.BankPortName = session::ReadKey(ini, session::cfg::BankPort);
+  if (session::ReadKey(ini, session::cfg::Log) != 0) {
+    LogNameBuffer = platform::ToCp1251(session::ReadKey(ini, session::cfg::LogName));
     qzlink::SetLogFile(LogNameBuffer);
   }
-  const int retries = app::ReadKey(ini, app::cfg::Reply);
-  Form2->VersionOverride = app::ReadKey(ini, app::cfg::Version);
+  const int retries = session::ReadKey(ini, session::cfg::Reply);
+  Form2->VersionOverride = session::ReadKey(ini, session::cfg::Version);
   qzlink::SetRetryCount(retries);
 }
 
@@ -127,7 +128,7 @@ QString FailureOf(const qzlink::TReply& reply) {
 
 // Keeps a connect-time reply and judges it; a missing or failed reply ends the connection.
 bool TForm1::AcceptConnectReply(qzlink::TReply* reply, int err) {
-  if (!status::KeepReply(reply, err)) {
+  if (!session::KeepReply(reply, err)) {
     if (connKind_ == 3) CloseRelaySocket();
     ConnectFailed(QString());
     return false;
@@ -143,7 +144,7 @@ bool TForm1::SendParamsRequest(bool& narrow) {
   int err = 0;
   qzlink::TReply* reply = qzlink::GetRegistratorParams(Password(), &err);
   if (!AcceptConnectReply(reply, err)) return false;
-  narrow = app::NarrowPaperOf(*reply);
+  narrow = session::NarrowPaperOf(*reply);
   if (Form14 != nullptr) Form14->LoadFromConfig(Form2->IniPath);
   return true;
 }
@@ -155,18 +156,18 @@ bool TForm1::SendDiagnosticRequest() {
 }
 
 void TForm1::ApplyDiagnostic(const qzlink::TReply& reply, bool narrow) {
-  TaxGroupCount = app::DecimalFieldOf(reply, 9);
+  TaxGroupCount = session::DecimalFieldOf(reply, 9);
   const QString ini = Form2->IniPath;
-  app::WriteKey(ini, app::cfg::Port, ComboBox1->currentText());
-  app::WriteKey(ini, app::cfg::Speed, ComboBox2->currentText());
+  session::WriteKey(ini, session::cfg::Port, ComboBox1->currentText());
+  session::WriteKey(ini, session::cfg::Speed, ComboBox2->currentText());
   status::SetPaymentTypeCount(status::PaymentTypeCountOf(reply));
   ModelName = FieldText(reply, 0);
   app::ApplyModelRules(ModelName, narrow);
   SetStatusText(status::DiagnosticStatusText(reply));
   if ((reply.StatusBytes[0] & 0x01) != 0) SetStatusText(StatusText() + QStringLiteral(" Сервис.реж."));
   Form2->StatusAvailable = true;
-  Form2->VersionText = app::VersionTextFor(Form2->VersionOverride, FieldText(reply, 1), Form2->VersionText);
-  Form2->VersionNumber = app::VersionNumberOf(Form2->VersionText);
+  Form2->VersionText = session::VersionTextFor(Form2->VersionOverride, FieldText(reply, 1), Form2->VersionText);
+  Form2->VersionNumber = session::VersionNumberOf(Form2->VersionText);
   app::ApplyVersionRules(Form2->VersionNumber);
   SetControls();
 }

@@ -5,12 +5,11 @@
 #include "app/main_menu.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QMenu>
 
-#include "app/model_rules.h"
-#include "settings/date_time_window.h"
-#include "settings/decimal_point_window.h"
-#include "status/about_window.h"
+#include "session/model_rules.h"
+#include "app/windows.h"
 #include "ui/presenter.h"
 
 namespace app {
@@ -19,26 +18,26 @@ namespace {
 
 struct MenuWindow {
   const char* item;
-  QDialog* (*window)();
+  int window;  // the class number of the window the item shows
 };
 
-// The items whose windows exist; a window's issue adds its line here.
+// The items that show one window each.
 const MenuWindow kMenuWindows[] = {
-    {"N5", []() -> QDialog* { return Form3; }},
-    {"N21", []() -> QDialog* { return Form27; }},
-    {"N23", []() -> QDialog* { return Form32; }},
+    {"N5", 3},
+    {"N21", 27},
+    {"N23", 32},
 };
 
 }  // namespace
 
 QDialog* MenuItemWindow(const QString& item) {
   for (const MenuWindow& entry : kMenuWindows)
-    if (item == QLatin1String(entry.item)) return entry.window();
+    if (item == QLatin1String(entry.item)) return qobject_cast<QDialog*>(WindowByNumber(entry.window));
   return nullptr;
 }
 
 void ShowModemStateWindow(const QString& model, QDialog* familyWindow, QDialog* otherWindow) {
-  if (!IsModemFamilyModel(model)) {
+  if (!session::IsModemFamilyModel(model)) {
     if (otherWindow != nullptr) ui::ShowModal(otherWindow);
     return;
   }
@@ -75,6 +74,5 @@ void TForm1::N31Click() {
 }
 
 void TForm1::N43Click() {
-  // The two modem-state windows join here once they exist.
   app::ShowModemStateWindow(ModelName, nullptr, nullptr);
 }

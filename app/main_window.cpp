@@ -1,15 +1,16 @@
 #include "app/main_window.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTcpSocket>
 
-#include "app/access_password.h"
+#include "session/access_password.h"
 #include "app/application.h"
 #include "app/usb_probe.h"
-#include "app/version.h"
+#include "session/version.h"
 #include "link/link.h"
 #include "platform/cp1251.h"
 #include "ui/lamp.h"
@@ -17,24 +18,21 @@
 
 TForm1* Form1 = nullptr;
 
-namespace app {
-
-QString UsbVcpName;
-
-}  // namespace app
-
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ClientSocket1(new QTcpSocket(this)) {
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent), ClientSocket1(new QTcpSocket(this)), StatusPanel0(new QLabel) {
   setupUi(this);
+  // The bar's one text sits in a permanent panel, which a menu's hover text never clears.
+  StatusBar1->addPermanentWidget(StatusPanel0, 1);
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  setWindowTitle(app::ProgramCaption());
+  setWindowTitle(session::ProgramCaption());
   ModelName.clear();
   GroupBox2->hide();
   Button5->hide();
   Button9->hide();
   Label6->hide();
   Edit6->hide();
-  Edit6->setText(app::DefaultAccessPassword());
+  Edit6->setText(session::DefaultAccessPassword());
   Edit6->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // '*'
   // A fixed border: the window takes the size its content needs and keeps it.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -43,10 +41,12 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ClientSocket1(new QTcpSoc
     move(screen->availableGeometry().center() - rect().center());
   ConnectHandlers();
   qzlink::TheLink().SetHost(this);
+  session::SetMain(this);
 }
 
 TForm1::~TForm1() {
   if (qzlink::TheLink().Host() == this) qzlink::TheLink().SetHost(nullptr);
+  if (session::Main() == this) session::SetMain(nullptr);
   if (UsbLibHandle) app::SetExceptionHandler(nullptr);
 }
 
@@ -86,21 +86,22 @@ void TForm1::showEvent(QShowEvent* event) {
       Qt::QueuedConnection);
 }
 
-QString TForm1::StatusText() const { return StatusBar1->currentMessage(); }
+QString TForm1::StatusText() const { return StatusPanel0->text(); }
 
-void TForm1::SetStatusText(const QString& text) {
-  if (text.isEmpty()) {
-    StatusBar1->clearMessage();
-  } else {
-    StatusBar1->showMessage(text);
-  }
+void TForm1::SetStatusText(const QString& text) { StatusPanel0->setText(text); }
+
+QString TForm1::SerialPortName() const { return ComboBox1->currentText(); }
+
+void TForm1::SelectSerialSpeed(int baud) {
+  const int index = ComboBox2->findText(QString::number(baud), Qt::MatchExactly);
+  if (index >= 0) ComboBox2->setCurrentIndex(index);
 }
 
 QString TForm1::RelayHostText() const { return Edit1->text(); }
 
 QString TForm1::RelayIdDevText() const { return Edit2->text(); }
 
-QString TForm1::UsbButtonCaption() const { return Button7->text(); }
+bool TForm1::UsbConnected() const { return Button7->text() == QStringLiteral("Отключить"); }
 
 qzlink::LampColor TForm1::UsbLampColor() const {
   const QColor color = Shape3->brushColor();
@@ -110,7 +111,7 @@ qzlink::LampColor TForm1::UsbLampColor() const {
   return qzlink::LampColor::Red;
 }
 
-std::string TForm1::DefaultAccessPassword() const { return platform::ToCp1251(app::DefaultAccessPassword()); }
+std::string TForm1::DefaultAccessPassword() const { return session::DefaultAccessPasswordCp1251(); }
 
 void TForm1::ShowMessage(const QString& text) { ui::ShowMessage(text); }
 

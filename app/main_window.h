@@ -10,9 +10,11 @@
 
 #include "app/owned_relay_transport.h"
 #include "link/link_host.h"
+#include "session/main_services.h"
 #include "ui_main_window.h"
 
 class QAction;
+class QLabel;
 class QTcpSocket;
 class QComboBox;
 
@@ -21,10 +23,6 @@ struct TReply;
 }
 
 namespace app {
-
-// The port name of the register's USB virtual COM port as the last scan or restart
-// found it; empty when none.
-extern QString UsbVcpName;
 
 // Asks step for device 0, 1, 2, ... until it answers 0 (found: its port is returned) or
 // anything but -1 (no such device: empty).
@@ -41,7 +39,7 @@ void FillPortList(QComboBox* combo);
 
 }  // namespace app
 
-class TForm1 : public QMainWindow, public Ui::TForm1, public qzlink::LinkHost {
+class TForm1 : public QMainWindow, public Ui::TForm1, public qzlink::LinkHost, public session::MainServices {
   Q_OBJECT
 
  public:
@@ -64,13 +62,19 @@ class TForm1 : public QMainWindow, public Ui::TForm1, public qzlink::LinkHost {
   void Button5Click();
   // The serial port was closed behind the panel's back (device restart, storage mode):
   // the usual serial disconnect follows, so the panel never shows a closed link as open.
-  void SerialLinkClosed();
+  void SerialLinkClosed() override;
   void ComboBox1DropDown();
   void ComboBox3DropDown();
 
   // The status bar's one text.
-  QString StatusText() const;
-  void SetStatusText(const QString& text);
+  QString StatusText() const override;
+  void SetStatusText(const QString& text) override;
+
+  // What other windows read of the main window (session::MainServices).
+  QString Model() const override { return ModelName; }
+  int TaxGroups() const override { return TaxGroupCount; }
+  QString SerialPortName() const override;
+  void SelectSerialSpeed(int baud) override;
 
   // Connection settings the link reads (qzlink::LinkHost) and their setters.
   int ConnKind() const override { return connKind_; }
@@ -84,7 +88,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1, public qzlink::LinkHost {
   QTcpSocket* RelaySocket() override { return ClientSocket1; }
   QString RelayHostText() const override;
   QString RelayIdDevText() const override;
-  QString UsbButtonCaption() const override;
+  bool UsbConnected() const override;
   qzlink::LampColor UsbLampColor() const override;
   std::string DefaultAccessPassword() const override;
   void ShowMessage(const QString& text) override;
@@ -92,6 +96,8 @@ class TForm1 : public QMainWindow, public Ui::TForm1, public qzlink::LinkHost {
 
   // The relay client socket.
   QTcpSocket* const ClientSocket1;
+  // The status bar's panel.
+  QLabel* const StatusPanel0;
 
   // Fields other windows read.
   QString ModelName;

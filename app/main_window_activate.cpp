@@ -4,9 +4,9 @@
 
 #include <QDir>
 
-#include "app/access_password.h"
-#include "app/config_keys.h"
-#include "app/session_state.h"
+#include "session/access_password.h"
+#include "session/config_keys.h"
+#include "session/session_state.h"
 #include "platform/clock.h"
 #include "platform/format.h"
 #include "ui/presenter.h"
@@ -28,10 +28,10 @@ void TForm1::FormActivate() {
   platform::ForceCNumericLocale();
   platform::CurrentClock().Sleep(kActivationWaitMs);
   if (Form2->WorkDir.isEmpty()) Form2->WorkDir = QDir::currentPath();
-  Form2->IniPath = Form2->WorkDir + QLatin1Char('/') + QString::fromUtf8(app::kConfigFileName);
+  Form2->IniPath = Form2->WorkDir + QLatin1Char('/') + QString::fromUtf8(session::kConfigFileName);
   const QString ini = Form2->IniPath;
-  app::EnsureConfigFile(ini);
-  app::SealAccessPassword(ini);
+  session::EnsureConfigFile(ini);
+  session::SealAccessPassword(ini);
   ReadConnectionKeys(ini);
   if (!linkOpen) RefillPortLists();
   ScanForVcom();
@@ -49,10 +49,10 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::ReadConnectionKeys(const QString& ini) {
-  GroupBox2->setVisible(!app::ReadKey(ini, app::cfg::Terminal).isEmpty());
-  Edit1->setText(app::ReadKey(ini, app::cfg::Address));
-  const QString idDev = app::ReadKey(ini, app::cfg::IdDev).toUpper();
-  if (app::ReadIntText(ini, app::cfg::UseIdDef) == 1) Edit2->setText(idDev);
+  GroupBox2->setVisible(!session::ReadKey(ini, session::cfg::Terminal).isEmpty());
+  Edit1->setText(session::ReadKey(ini, session::cfg::Address));
+  const QString idDev = session::ReadKey(ini, session::cfg::IdDev).toUpper();
+  if (session::ReadIntText(ini, session::cfg::UseIdDef) == 1) Edit2->setText(idDev);
 }
 
 void TForm1::RefillPortLists() {
@@ -65,8 +65,8 @@ void TForm1::RefillPortLists() {
 
 void TForm1::ScanForVcom() {
   SetStatusText(QString());
-  app::UsbVcpName.clear();  // none while the search runs (the panel reads it)
-  app::UsbVcpName = app::SearchDevices([this](int n, QString& port) {
+  session::State().UsbVcpName.clear();  // none while the search runs (the panel reads it)
+  session::State().UsbVcpName = app::SearchDevices([this](int n, QString& port) {
     SetStatusText(QStringLiteral("Тестирование USB устройств: Шаг ") + QString::number(n + 1));
     ui::Pause(kScanStepMs);
     repaint();
@@ -77,15 +77,15 @@ void TForm1::ScanForVcom() {
 }
 
 void TForm1::ReadSessionKeys(const QString& ini) {
-  Form2->UseSmallStatusForm = app::ReadKey(ini, app::cfg::SmallForm) != 0;
-  Button9->setVisible(app::ReadKey(ini, app::cfg::UsbVol) == QLatin1String("Yes"));
-  SkipLocalMode = app::ReadKey(ini, app::cfg::NoLocal) == QLatin1String("1");
-  noLogComments_ = app::ReadKey(ini, app::cfg::Comments) == QLatin1String("No");
+  Form2->UseSmallStatusForm = session::ReadKey(ini, session::cfg::SmallForm) != 0;
+  Button9->setVisible(session::ReadKey(ini, session::cfg::UsbVol) == QLatin1String("Yes"));
+  SkipLocalMode = session::ReadKey(ini, session::cfg::NoLocal) == QLatin1String("1");
+  noLogComments_ = session::ReadKey(ini, session::cfg::Comments) == QLatin1String("No");
 }
 
 void TForm1::PreselectPortAndSpeed(const QString& ini) {
-  const QString port = app::ReadKey(ini, app::cfg::Port);
-  const QString speed = app::ReadKey(ini, app::cfg::Speed);
+  const QString port = session::ReadKey(ini, session::cfg::Port);
+  const QString speed = session::ReadKey(ini, session::cfg::Speed);
   int portIndex = port.isEmpty() ? -1 : ComboBox1->findText(port, Qt::MatchFixedString);
   ComboBox1->setCurrentIndex(portIndex < 0 ? 0 : portIndex);
   const int speedIndex =

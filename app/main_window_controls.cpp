@@ -1,4 +1,5 @@
 // The connection panel's two shapes: not connected, and connected by one transport.
+#include "session/session_state.h"
 #include "app/main_window.h"
 
 #include <QTcpSocket>
@@ -60,7 +61,7 @@ void TForm1::SetControlsConnected() {
     Shape1->setBrushColor(ui::clLime);
     Button3->setText(kDisconnect);
     Button3->setEnabled(true);
-    onUsbVcp_ = ComboBox1->currentText() == app::UsbVcpName;
+    onUsbVcp_ = ComboBox1->currentText() == session::State().UsbVcpName;
     Button5->setVisible(onUsbVcp_);
   } else if (connKind_ == 2) {
     Shape3->setBrushColor(ui::clLime);

@@ -3,7 +3,7 @@
 
 #include <QComboBox>
 
-#include "app/session_state.h"
+#include "session/session_state.h"
 #include "link/link.h"
 #include "platform/ports.h"
 #include "platform/vcom.h"
@@ -79,8 +79,8 @@ QString SearchDevices(const std::function<int(int n, QString& port)>& step) {
 
 void TForm1::Button5Click() {
   Button5->setEnabled(false);
-  app::UsbVcpName.clear();  // none while the search runs (the panel reads it)
-  app::UsbVcpName = app::SearchDevices([this](int n, QString& port) {
+  session::State().UsbVcpName.clear();  // none while the search runs (the panel reads it)
+  session::State().UsbVcpName = app::SearchDevices([this](int n, QString& port) {
     return RestoreUSBPort(n, QString::fromLatin1(app::kRestartClass), QString::fromLatin1(app::kRestartText), port);
   });
   Button5->setEnabled(true);

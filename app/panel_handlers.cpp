@@ -2,22 +2,22 @@
 // terminal's port test.
 #include "app/main_window.h"
 
-#include "app/access_password.h"
+#include "session/access_password.h"
 #include "app/bank_terminal_port.h"
-#include "app/session_state.h"
+#include "session/session_state.h"
 #include "link/error_text.h"
 #include "link/link.h"
 #include "link/wrappers.h"
 #include "platform/cp1251.h"
 #include "platform/format.h"
-#include "status/command_reply.h"
+#include "session/reply_judge.h"
 #include "status/status_bytes.h"
 #include "ui/lamp.h"
 #include "ui/presenter.h"
 
 namespace {
 
-std::string Password() { return platform::ToCp1251(app::DefaultAccessPassword()); }
+std::string Password() { return session::DefaultAccessPasswordCp1251(); }
 
 // The refusal code of a request SendCommand did not send (0 when it was not refused).
 int RefusalCode() { return qzlink::LastRefusal() == qzlink::Refusal::DataTooLong ? qzlink::ErrDataTooLong : 0; }
@@ -27,7 +27,7 @@ int RefusalCode() { return qzlink::LastRefusal() == qzlink::Refusal::DataTooLong
 void TForm1::Button2Click() {
   int err = 0;
   qzlink::TReply* reply = qzlink::GetDiagnosticInfo(Password(), &err);
-  if (!status::KeepReply(reply, err)) return;
+  if (!session::KeepReply(reply, err)) return;
   QString reason;
   if (!qzlink::ErrorText(reason, *reply)) {
     ui::ShowMessage(QStringLiteral("Проверка состояния регистратора:\n  ") + reason);
@@ -41,7 +41,7 @@ void TForm1::Button2Click() {
 void TForm1::Button8Click() {
   int err = 0;
   qzlink::TReply* reply = qzlink::RestartRegistrator(Password(), &err);
-  if (!status::KeepReply(reply, err)) return;
+  if (!session::KeepReply(reply, err)) return;
   QString reason;
   if (qzlink::ErrorText(reason, *reply)) {
     Form2->StatusAvailable = true;
@@ -53,7 +53,7 @@ void TForm1::Button8Click() {
 
 void TForm1::Button9Click() {
   qzlink::TReply* reply = qzlink::SendCommand(0x88, platform::ToCp1251(Edit6->text()) + ";3;1;");
-  if (!status::KeepReply(reply, reply != nullptr ? 0 : RefusalCode())) return;
+  if (!session::KeepReply(reply, reply != nullptr ? 0 : RefusalCode())) return;
   QString reason;
   if (!qzlink::ErrorText(reason, *reply)) ui::ShowMessage(QStringLiteral("Ошибка переключения режима:\n  ") + reason);
 }
@@ -71,7 +71,7 @@ void TForm1::Button4Click() {
     ui::ShowMessage(QStringLiteral("Неверное значение поля \"Скорость порта (бод):\": нужно целое число!"));
     return;
   }
-  if (!app::TestOpenTerminalPort(app::TheBankTerminalPort(), ComboBox3->currentText(), static_cast<int>(*baud)))
+  if (!app::TestOpenTerminalPort(session::State().BankTerminal, ComboBox3->currentText(), static_cast<int>(*baud)))
     return;
   Shape2->setBrushColor(ui::clLime);
   Button4->setText(QStringLiteral("Отключить"));

@@ -5,10 +5,10 @@
 #include <QCloseEvent>
 #include <QTcpSocket>
 
-#include "app/access_password.h"
-#include "app/config_keys.h"
+#include "session/access_password.h"
+#include "session/config_keys.h"
 #include "app/relay_handshake.h"
-#include "app/session_state.h"
+#include "session/session_state.h"
 #include "link/link.h"
 #include "link/wrappers.h"
 #include "platform/clock.h"
@@ -23,7 +23,7 @@ constexpr int kStopPauseMs = 100;
 constexpr int kRestartPauseMs = 1000;
 constexpr int kClosePauseMs = 1000;
 
-std::string Password() { return platform::ToCp1251(app::DefaultAccessPassword()); }
+std::string Password() { return session::DefaultAccessPasswordCp1251(); }
 
 }  // namespace
 
@@ -146,9 +146,9 @@ void TForm1::Button25Click() {
 }
 
 void TForm1::Button1Click() {
-  const QString ini = Form2->IniPath.isEmpty() ? app::ConfigPath() : Form2->IniPath;
-  app::WriteKey(ini, app::cfg::Address, Edit1->text());
-  app::WriteKey(ini, app::cfg::IdDev, Edit2->text());
+  const QString ini = Form2->IniPath.isEmpty() ? session::ConfigPath() : Form2->IniPath;
+  session::WriteKey(ini, session::cfg::Address, Edit1->text());
+  session::WriteKey(ini, session::cfg::IdDev, Edit2->text());
   CloseRelaySocket();
   isConnected_ = false;
   SetControls();

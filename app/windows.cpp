@@ -5,8 +5,8 @@
 #include <QString>
 #include <exception>
 
-#include "app/session_state.h"
 #include "console/command_test_window.h"
+#include "session/session_state.h"
 #include "settings/date_time_window.h"
 #include "settings/decimal_point_window.h"
 #include "status/about_window.h"
@@ -16,73 +16,24 @@
 
 namespace app {
 
-namespace {
-
-void CreateForm1() {
-  Form1 = new TForm1();
-  Form1->FormCreate();
-}
-void DestroyForm1() {
-  delete Form1;
-  Form1 = nullptr;
-}
-
-void CreateForm2() { Form2 = new TForm2(); }
-void DestroyForm2() {
-  delete Form2;
-  Form2 = nullptr;
-}
-
-void CreateForm3() { Form3 = new TForm3(); }
-void DestroyForm3() {
-  delete Form3;
-  Form3 = nullptr;
-}
-
-void CreateForm5() { Form5 = new TForm5(); }
-void DestroyForm5() {
-  delete Form5;
-  Form5 = nullptr;
-}
-
-void CreateForm14() { Form14 = new TForm14(); }
-void DestroyForm14() {
-  delete Form14;
-  Form14 = nullptr;
-}
-
-void CreateForm27() { Form27 = new TForm27(); }
-void DestroyForm27() {
-  delete Form27;
-  Form27 = nullptr;
-}
-
-void CreateForm32() { Form32 = new TForm32(); }
-void DestroyForm32() {
-  delete Form32;
-  Form32 = nullptr;
-}
-
-void CreateForm60() { Form60 = new TForm60(); }
-void DestroyForm60() {
-  delete Form60;
-  Form60 = nullptr;
-}
-
-}  // namespace
-
 const std::vector<WindowEntry>& WindowRegistry() {
   static const std::vector<WindowEntry> windows = {
-      {1, &CreateForm1, &DestroyForm1},
-      {2, &CreateForm2, &DestroyForm2},
-      {3, &CreateForm3, &DestroyForm3},
-      {5, &CreateForm5, &DestroyForm5},
-      {14, &CreateForm14, &DestroyForm14},
-      {27, &CreateForm27, &DestroyForm27},
-      {32, &CreateForm32, &DestroyForm32},
-      {60, &CreateForm60, &DestroyForm60},
+      Window<TForm1, &Form1>(1),
+      Window<TForm2, &Form2>(2),
+      Window<TForm3, &Form3>(3),
+      Window<TForm5, &Form5>(5),
+      Window<TForm14, &Form14>(14),
+      Window<TForm27, &Form27>(27),
+      Window<TForm32, &Form32>(32),
+      Window<TForm60, &Form60>(60),
   };
   return windows;
+}
+
+QWidget* WindowByNumber(int number) {
+  for (const WindowEntry& window : WindowRegistry())
+    if (window.number == number) return window.instance();
+  return nullptr;
 }
 
 bool CreateWindows(const std::vector<WindowEntry>& windows) {

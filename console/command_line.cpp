@@ -1,5 +1,6 @@
 #include "console/command_line.h"
 
+#include "link/frame.h"
 #include "link/link.h"
 #include "platform/cp1251.h"
 #include "platform/format.h"
@@ -63,7 +64,7 @@ DataText BuildDataText(int code, std::string_view password, std::string_view lin
   std::string data(password);
   data += ';';
   data += tail;
-  if (data.size() > static_cast<std::size_t>(qzlink::kMaxDataLength)) return {DataText::TooLong, {}};
+  if (data.size() > qzlink::kMaxRequestData) return {DataText::TooLong, {}};
   return {DataText::Ok, std::move(data)};
 }
 

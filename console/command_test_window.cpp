@@ -5,9 +5,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 
-#include "app/access_password.h"
-#include "app/config_keys.h"
-#include "app/session_state.h"
+#include "session/access_password.h"
+#include "session/config_keys.h"
+#include "session/input_check.h"
+#include "session/reply_judge.h"
 #include "link/link.h"
 #include "link/reply.h"
 #include "platform/cp1251.h"
@@ -26,7 +27,7 @@ TForm14::TForm14(QWidget* parent) : ui::Form(parent), StatusPanel0(new QLabel) {
              {Edit12, Edit7, Button3, Edit9, Edit8, Edit10, SpeedButton5},
              {Edit18, Edit13, Button4, Edit15, Edit14, Edit16, SpeedButton3},
              {Edit24, Edit19, Button5, Edit21, Edit20, Edit22, SpeedButton1}}};
-  Edit5->setText(app::DefaultAccessPassword());
+  Edit5->setText(session::DefaultAccessPassword());
   ConnectHandlers();
 }
 
@@ -82,6 +83,7 @@ void TForm14::ExecuteSlot(int index) {
     ui::ShowMessage(console::InvalidCodeMessage());
     return;
   }
+  if (!session::CheckParam(Edit5->text(), QStringLiteral("Пароль"))) return;
   const console::DataText text = console::BuildDataText(code.code, platform::ToCp1251(Edit5->text()),
                                                         platform::ToCp1251(slot.line->text()));
   if (text.result == console::DataText::MissingLastSeparator) {
@@ -93,19 +95,22 @@ void TForm14::ExecuteSlot(int index) {
     return;
   }
   qzlink::TReply* reply = qzlink::SendCommand(code.code, text.data);
-  Form2->LastReply = reply;
-  if (!reply) {
+  if (!session::KeepReply(reply)) {
     // The link aborted the exchange: there is no reply to show or to look into.
     slot.query->setEnabled(false);
     return;
   }
-  ShowReply(slot);
+  ShowReply(slot, *reply);
 }
 
-void TForm14::ShowReply(const Slot& slot) {
-  const qzlink::TReply& reply = *Form2->LastReply;
-  slot.result->setText(platform::FromCp1251(reply.ErrorCode));
-  slot.data->setText(platform::FromCp1251(reply.Data));
+void TForm14::ShowReply(const Slot& slot, const qzlink::TReply& reply) {
+  if (reply.Has(qzlink::StatusTimeout) || reply.Has(qzlink::StatusBadChecksum)) {
+    // No fresh, sound reply: the fault instead of a result code that is not this reply's.
+    slot.data->setText(session::ReplyReason(reply));
+  } else {
+    slot.result->setText(platform::FromCp1251(reply.ErrorCode));
+    slot.data->setText(platform::FromCp1251(reply.Data));
+  }
   slot.status->setText(console::StatusBytesText(reply.StatusBytes));
   slot.query->setEnabled(true);
 }
@@ -123,24 +128,24 @@ void TForm14::Button6Click() {
 }
 
 void TForm14::Button7Click() {
-  const QString ini = app::ConfigPath();
+  const QString ini = session::ConfigPath();
   for (int i = 0; i < kSlotCount; ++i) {
-    app::WriteKey(ini, app::cfg::CodeKeys[i], slots_[i].code->text());
-    app::WriteKey(ini, app::cfg::ParamsKeys[i], slots_[i].line->text());
+    session::WriteKey(ini, session::cfg::CodeKeys[i], slots_[i].code->text());
+    session::WriteKey(ini, session::cfg::ParamsKeys[i], slots_[i].line->text());
   }
 }
 
-void TForm14::Button8Click() { RestoreSlots(app::ConfigPath()); }
+void TForm14::Button8Click() { RestoreSlots(session::ConfigPath()); }
 
 void TForm14::RestoreSlots(const QString& iniPath) {
   for (int i = 0; i < kSlotCount; ++i) {
-    slots_[i].code->setText(app::ReadKey(iniPath, app::cfg::CodeKeys[i]));
-    slots_[i].line->setText(app::ReadKey(iniPath, app::cfg::ParamsKeys[i]));
+    slots_[i].code->setText(session::ReadKey(iniPath, session::cfg::CodeKeys[i]));
+    slots_[i].line->setText(session::ReadKey(iniPath, session::cfg::ParamsKeys[i]));
   }
 }
 
 void TForm14::LoadFromConfig(const QString& iniPath) {
-  ApplySlotCount(app::ReadIntText(iniPath, app::cfg::NumCmd));
+  ApplySlotCount(session::ReadIntText(iniPath, session::cfg::NumCmd));
   RestoreSlots(iniPath);
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 
+#include "link/reply.h"
 #include "ui/form.h"
 #include "ui_command_test_window.h"
 
@@ -70,7 +71,7 @@ class TForm14 : public ui::Form, public Ui::TForm14 {
  private:
   void ConnectHandlers();
   void ExecuteSlot(int index);
-  void ShowReply(const Slot& slot);
+  void ShowReply(const Slot& slot, const qzlink::TReply& reply);
   bool KeyDownInLine(int index, int key);
   void ClearReply(const Slot& slot);
 

@@ -54,7 +54,6 @@ struct Link::State {
   ProtocolLog log;
   ReplyReader reader;  // its LinkReady is the link's
   TReply record;
-  TReply* lastReply = nullptr;
   std::string requestBuffer;
   bool abort = false;
   int retryCount = 4;
@@ -166,7 +165,7 @@ void Link::FatalUsageError() {
 
 void Link::ReadReply(Transport& transport) {
   State& s = *d_;
-  const bool usbUp = s.host && s.host->UsbButtonCaption() == QString::fromUtf8(kUsbDisconnectCaption);
+  const bool usbUp = s.host && s.host->UsbConnected();
   s.emptyReads = 0;
   while (true) {
     while (!s.reader.FrameEnded && ReadReplyByte(s.reader, s.record, transport, usbUp) == 1) s.emptyReads = 0;
@@ -183,9 +182,7 @@ TReply* Link::ResendLastCommand(int newSeq) {
   if (!d_->reader.LinkReady) return nullptr;
   if (newSeq == 0) d_->seq = d_->seqPrev;
   std::string request = d_->lastRequest;
-  TReply* reply = SendCommand(d_->lastCommand, request);
-  d_->lastReply = reply;
-  return reply;
+  return SendCommand(d_->lastCommand, request);
 }
 
 int Link::SendLocalAccessFrame() {
@@ -249,8 +246,6 @@ void Link::WriteLog(std::string_view head, std::string_view body) { d_->log.Writ
 void Link::SetLogFile(std::string_view name) { d_->log.SetFileName(name); }
 
 TReply& Link::Record() { return d_->record; }
-TReply* Link::LastReply() const { return d_->lastReply; }
-void Link::SetLastReply(TReply* reply) { d_->lastReply = reply; }
 std::string& Link::RequestBuffer() { return d_->requestBuffer; }
 bool Link::LinkReady() const { return d_->reader.LinkReady; }
 bool Link::LinkAbort() const { return d_->abort; }

@@ -22,13 +22,10 @@ struct TReply;
 class ProtocolLog;
 class SerialTransport;
 
-// The longest request data text a frame can carry (LEN must fit in one byte).
-inline constexpr int kMaxDataLength = 219;
-
 // Why the link refused a request before anything was sent.
 enum class Refusal {
   None,
-  DataTooLong,  // the data text is longer than kMaxDataLength Windows-1251 bytes
+  DataTooLong,  // the data text is longer than kMaxRequestData Windows-1251 bytes
 };
 
 // The message for a refusal (Windows-1251 bytes; empty for Refusal::None).
@@ -85,9 +82,6 @@ class Link {
 
   // The reply record overwritten by every exchange.
   TReply& Record();
-  // The last record handed to a caller by a wrapper or ResendLastCommand (may be null).
-  TReply* LastReply() const;
-  void SetLastReply(TReply* reply);
 
   // The wrappers' shared request buffer (the data text of the last wrapper that sent).
   std::string& RequestBuffer();

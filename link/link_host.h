@@ -33,8 +33,9 @@ class LinkHost {
   // The relay port: 34951; tests may give another.
   virtual quint16 RelayPort() const { return 34951; }
 
-  // The USB connect button's caption (`Button7`) and the USB lamp's colour (`Shape3`).
-  virtual QString UsbButtonCaption() const = 0;
+  // The USB link is up (the USB connect button reads "Отключить"), and the USB lamp's
+  // colour (`Shape3`).
+  virtual bool UsbConnected() const = 0;
   virtual LampColor UsbLampColor() const = 0;
 
   // The default access password, clear text, Windows-1251 bytes.

@@ -127,13 +127,10 @@ struct ReplyReader {
   std::string_view Data() const { return {ReplyData.data(), ReplyDataSize}; }
 };
 
-// The USB connect button's caption (UTF-8) while a USB connection is up.
-inline constexpr const char* kUsbDisconnectCaption = "Отключить";
-
 // Fetches at most one byte from the transport and feeds it to the machine.
 // 1: a byte was delivered and handled; 0: the transport had none. On an empty read
-// the machine goes back to waiting for SOH when `usbCaptionDisconnect` (the USB button
-// reads kUsbDisconnectCaption) unless the last byte was ETX, or else when the
+// the machine goes back to waiting for SOH when `usbCaptionDisconnect` (the USB link is
+// up) unless the last byte was ETX, or else when the
 // transport reports a device error. The caller checks the connection kind first.
 int ReadReplyByte(ReplyReader& reader, TReply& reply, Transport& source, bool usbCaptionDisconnect);
 

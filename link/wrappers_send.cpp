@@ -19,7 +19,6 @@ TReply* Send(int code, std::string text, int* err) {
     SetErr(err, ErrDataTooLong);
     return nullptr;
   }
-  link.SetLastReply(reply);
   return reply;
 }
 

@@ -5,12 +5,12 @@
 
 #include <QDateTime>
 
-#include "app/access_password.h"
-#include "app/session_state.h"
+#include "session/access_password.h"
+#include "session/input_check.h"
+#include "session/reply_judge.h"
 #include "link/wrappers.h"
 #include "platform/cp1251.h"
 #include "settings/date_time_text.h"
-#include "status/command_reply.h"
 #include "status/status_bytes.h"
 #include "status/window_flags.h"
 #include "ui/presenter.h"
@@ -19,22 +19,8 @@ TForm27* Form27 = nullptr;
 
 namespace {
 
-const QString kTimeout = QStringLiteral("Таймаут устройства! Ошибка!");
-
-// The register's verdict on a reply that came back: true when it is good; otherwise
-// the time-out or the given failure text is shown. A reply whose checksum did not
-// match is never good data, whatever its result code.
-bool ReplyGood(const qzlink::TReply& reply, const QString& failure) {
-  if (reply.Has(qzlink::StatusTimeout)) {
-    ui::ShowMessage(kTimeout);
-    return false;
-  }
-  if (reply.ErrorCode != "0000" || reply.Has(qzlink::StatusBadChecksum)) {
-    ui::ShowMessage(failure);
-    return false;
-  }
-  return true;
-}
+// The password edit's caption, for the check of its text.
+const QString kPasswordField = QStringLiteral("Пароль");
 
 }  // namespace
 
@@ -42,7 +28,7 @@ TForm27::TForm27(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
   setObjectName(QStringLiteral("Form27"));
   setWindowFlags(status::kNoCloseBoxFlags);
-  Edit3->setText(app::DefaultAccessPassword());
+  Edit3->setText(session::DefaultAccessPassword());
   connect(Button3, &QPushButton::clicked, this, &TForm27::Button3Click);
   connect(Button2, &QPushButton::clicked, this, &TForm27::Button2Click);
   connect(Button4, &QPushButton::clicked, this, &TForm27::Button4Click);
@@ -61,21 +47,23 @@ void TForm27::Button3Click() {
                                    "минуты 00-59!"));
     return;
   }
+  if (!session::CheckParam(Edit3->text(), kPasswordField)) return;
   const QString date = settings::DateToDdMmYy(DateTimePicker1->date());
   int err = 0;
   qzlink::TReply* reply = qzlink::SetDateTime(platform::ToCp1251(Edit3->text()), platform::ToCp1251(date),
                                           platform::ToCp1251(Edit2->text()), &err);
-  if (!status::KeepReply(reply, err)) return;
-  if (!ReplyGood(*reply, QStringLiteral("Ошибка установки времени!"))) return;
+  if (!session::KeepReply(reply, err)) return;
+  if (!session::JudgeReplyFixed(*reply, QStringLiteral("Ошибка установки времени!"))) return;
   Button4->setEnabled(true);
   ui::ShowMessage(QStringLiteral("Успешно!"));
 }
 
 void TForm27::Button2Click() {
+  if (!session::CheckParam(Edit3->text(), kPasswordField)) return;
   int err = 0;
   qzlink::TReply* reply = qzlink::GetDateTime(platform::ToCp1251(Edit3->text()), &err);
-  if (!status::KeepReply(reply, err)) return;
-  if (!ReplyGood(*reply, QStringLiteral("Ошибка чтения времени!"))) return;
+  if (!session::KeepReply(reply, err)) return;
+  if (!session::JudgeReplyFixed(*reply, QStringLiteral("Ошибка чтения времени!"))) return;
   Button4->setEnabled(true);
   const QString dateField = platform::FromCp1251(reply->Field(0));
   const std::optional<QDate> date = settings::ParseDdMmYy(dateField);
@@ -90,8 +78,7 @@ void TForm27::Button2Click() {
 }
 
 void TForm27::Button4Click() {
-  status::ShowStatusBytesForm();
-  if (Form2 != nullptr) Form2->StatusAvailable = true;
+  status::ShowLastReplyStatus();
 }
 
 void TForm27::Button1Click() {

@@ -3,13 +3,12 @@
 
 #include "settings/decimal_point_window.h"
 
-#include "app/access_password.h"
-#include "app/session_state.h"
-#include "link/error_text.h"
+#include "session/access_password.h"
+#include "session/input_check.h"
+#include "session/reply_judge.h"
 #include "link/wrappers.h"
 #include "platform/cp1251.h"
 #include "settings/date_time_text.h"
-#include "status/command_reply.h"
 #include "status/status_bytes.h"
 #include "ui/presenter.h"
 
@@ -18,14 +17,12 @@ TForm32* Form32 = nullptr;
 namespace {
 
 const QString kHeading = QStringLiteral("Позиция десятичной точки:\n  ");
+const QString kPasswordField = QStringLiteral("Пароль");
 
 // Shows the result code; an error is shown behind the window's heading. True when good.
 bool ShowVerdict(const qzlink::TReply& reply, QLineEdit* codeEdit) {
   codeEdit->setText(platform::FromCp1251(reply.ErrorCode));
-  QString reason;
-  if (qzlink::ErrorText(reason, reply)) return true;
-  ui::ShowMessage(kHeading + reason);
-  return false;
+  return session::JudgeReply(reply, kHeading);
 }
 
 }  // namespace
@@ -33,7 +30,7 @@ bool ShowVerdict(const qzlink::TReply& reply, QLineEdit* codeEdit) {
 TForm32::TForm32(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
   setObjectName(QStringLiteral("Form32"));
-  Edit1->setText(app::DefaultAccessPassword());
+  Edit1->setText(session::DefaultAccessPassword());
   connect(Button2, &QPushButton::clicked, this, &TForm32::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TForm32::Button3Click);
   connect(Button4, &QPushButton::clicked, this, &TForm32::Button4Click);
@@ -48,24 +45,25 @@ void TForm32::Button2Click() {
     ui::ShowMessage(QStringLiteral("Не выбрано значение поля \"Позиция десятичной точки\"!"));
     return;
   }
+  if (!session::CheckParam(Edit1->text(), kPasswordField)) return;
   int err = 0;
   qzlink::TReply* reply = qzlink::SetDecimalPoint(platform::ToCp1251(Edit1->text()), position, &err);
-  if (!status::KeepReply(reply, err)) return;
+  if (!session::KeepReply(reply, err)) return;
   ShowVerdict(*reply, Edit3);
 }
 
 void TForm32::Button3Click() {
+  if (!session::CheckParam(Edit1->text(), kPasswordField)) return;
   int err = 0;
   qzlink::TReply* reply = qzlink::GetDecimalPoint(platform::ToCp1251(Edit1->text()), &err);
-  if (!status::KeepReply(reply, err)) return;
+  if (!session::KeepReply(reply, err)) return;
   if (!ShowVerdict(*reply, Edit3)) return;
   const std::optional<int> position = settings::DecimalPointPosition(platform::FromCp1251(reply->Field(0)));
   ComboBox1->setCurrentIndex(position ? *position : -1);
 }
 
 void TForm32::Button4Click() {
-  status::ShowStatusBytesForm();
-  if (Form2 != nullptr) Form2->StatusAvailable = true;
+  status::ShowLastReplyStatus();
 }
 
 void TForm32::Button1Click() { close(); }

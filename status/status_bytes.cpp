@@ -4,15 +4,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 
-#include "app/access_password.h"
-#include "app/main_window.h"
-#include "app/model_rules.h"
-#include "app/session_state.h"
+#include "session/access_password.h"
+#include "session/main_services.h"
+#include "session/model_rules.h"
+#include "session/reply_judge.h"
+#include "session/session_state.h"
 #include "link/error_text.h"
 #include "link/wrappers.h"
 #include "platform/cp1251.h"
 #include "platform/format.h"
-#include "status/command_reply.h"
 #include "status/status_bytes_tabs_window.h"
 #include "status/status_bytes_window.h"
 #include "ui/presenter.h"
@@ -29,11 +29,6 @@ void ShowByte(const std::array<QCheckBox*, 8>& boxes, uint8_t byte) {
   boxes[7]->setChecked(true);
 }
 
-QString ConnectedModel() { return Form1 != nullptr ? Form1->ModelName : QString(); }
-
-const qzlink::TReply* LastReply() { return Form2 != nullptr ? Form2->LastReply : nullptr; }
-
-int g_paymentTypeCount = 0;
 
 }  // namespace
 
@@ -43,23 +38,17 @@ QString ReceiptBit20Caption(const QString& model, bool set) {
 }
 
 Byte5Captions Byte5CaptionsFor(const QString& model) {
-  if (app::IsModemFamilyModel(model)) {
+  if (session::IsModemFamilyModel(model)) {
     return {QStringLiteral("(1)Блокировка 72 часа, данные не переданы"),
             QStringLiteral("(2)Не все чеки переданы в модем, база товаров не обнулена")};
   }
   return {QStringLiteral("(1) Денежный ящик закрыт"), QStringLiteral("(2) Резерв")};
 }
 
-void SetCaptionsForModel(const QString& model) {
+void SetCaptionsForModel(const StatusBoxes& boxes, const QString& model) {
   const Byte5Captions captions = Byte5CaptionsFor(model);
-  if (Form5 != nullptr) {
-    Form5->CheckBox41->setText(captions.bit01);
-    Form5->CheckBox42->setText(captions.bit02);
-  }
-  if (Form60 != nullptr) {
-    Form60->CheckBox41->setText(captions.bit01);
-    Form60->CheckBox42->setText(captions.bit02);
-  }
+  boxes.bits[5][0]->setText(captions.bit01);
+  boxes.bits[5][1]->setText(captions.bit02);
 }
 
 QString DiagnosticStatusText(const qzlink::TReply& reply) {
@@ -67,8 +56,8 @@ QString DiagnosticStatusText(const qzlink::TReply& reply) {
          FieldText(reply, 1) + QStringLiteral(",     ") + FieldText(reply, 2) + QLatin1Char('.');
 }
 
-int PaymentTypeCount() { return g_paymentTypeCount; }
-void SetPaymentTypeCount(int count) { g_paymentTypeCount = count; }
+int PaymentTypeCount() { return session::State().PaymentTypeCount; }
+void SetPaymentTypeCount(int count) { session::State().PaymentTypeCount = count; }
 
 int PaymentTypeCountOf(const qzlink::TReply& reply) {
   const long long count = platform::ParseIntLenient(FieldText(reply, 10));
@@ -77,7 +66,7 @@ int PaymentTypeCountOf(const qzlink::TReply& reply) {
 
 void ApplyDiagnosticReply(const qzlink::TReply& reply) {
   SetPaymentTypeCount(PaymentTypeCountOf(reply));
-  if (Form1 != nullptr) Form1->SetStatusText(DiagnosticStatusText(reply));
+  session::SetMainStatusText(DiagnosticStatusText(reply));
 }
 
 void ShowStatusBytes(const StatusBoxes& boxes, const qzlink::TReply* reply) {
@@ -87,32 +76,34 @@ void ShowStatusBytes(const StatusBoxes& boxes, const qzlink::TReply* reply) {
 }
 
 void ActivateStatusBoxes(const StatusBoxes& boxes) {
-  const qzlink::TReply* reply = LastReply();
+  const qzlink::TReply* reply = session::State().LastReply;
   ShowStatusBytes(boxes, reply);
   const bool bit20 = reply != nullptr && (reply->StatusBytes[2] & 0x20) != 0;
-  boxes.bits[2][5]->setText(ReceiptBit20Caption(ConnectedModel(), bit20));
+  const QString model = session::ConnectedModel();
+  boxes.bits[2][5]->setText(ReceiptBit20Caption(model, bit20));
+  SetCaptionsForModel(boxes, model);
 }
 
 void RefreshStatusBoxes(const StatusBoxes& boxes) {
   int err = 0;
-  qzlink::TReply* reply = qzlink::GetDiagnosticInfo(platform::ToCp1251(app::DefaultAccessPassword()), &err);
-  if (!KeepReply(reply, err)) return;
-  QString reason;
-  if (!qzlink::ErrorText(reason, *reply)) {
-    ui::ShowMessage(QStringLiteral("Проверка состояния регистратора:\n  ") + reason);
-    return;
-  }
+  qzlink::TReply* reply = qzlink::GetDiagnosticInfo(session::DefaultAccessPasswordCp1251(), &err);
+  if (!session::AcceptReply(reply, err, QStringLiteral("Проверка состояния регистратора:\n  "))) return;
   ApplyDiagnosticReply(*reply);
   ShowStatusBytes(boxes, reply);
 }
 
 void ShowStatusBytesForm() {
-  const bool small = Form2 != nullptr && Form2->UseSmallStatusForm;
+  const bool small = session::State().UseSmallStatusForm;
   if (small) {
     if (Form60 != nullptr) ui::ShowModal(Form60);
   } else if (Form5 != nullptr) {
     ui::ShowModal(Form5);
   }
+}
+
+void ShowLastReplyStatus() {
+  ShowStatusBytesForm();
+  session::State().StatusAvailable = true;
 }
 
 }  // namespace status

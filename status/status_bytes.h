@@ -50,14 +50,12 @@ struct Byte5Captions {
 };
 Byte5Captions Byte5CaptionsFor(const QString& model);
 
-// Writes those two captions into both status-bytes windows (the main window calls it
-// at each connection, once it knows the model).
-void SetCaptionsForModel(const QString& model);
+// Writes those two captions into the boxes of byte 5.
+void SetCaptionsForModel(const StatusBoxes& boxes, const QString& model);
 
 // "   Модель:<0>,    Версия:<1>,     <2>." from a diagnostic reply.
 QString DiagnosticStatusText(const qzlink::TReply& reply);
-// The number of payment types of the connected register, kept here until the
-// payment-parameters window keeps it.
+// The number of payment types of the connected register (the session keeps it).
 int PaymentTypeCount();
 void SetPaymentTypeCount(int count);
 // The payment-type count of a diagnostic reply: field 10's leading number, 10 for 0.
@@ -71,8 +69,8 @@ void ApplyDiagnosticReply(const qzlink::TReply& reply);
 // state is chosen.
 void ShowStatusBytes(const StatusBoxes& boxes, const qzlink::TReply* reply);
 
-// What the activation of either window shows: the bytes of LastReply and the caption of
-// bit 20h of byte 2 for the connected model.
+// What the activation of either window shows: the bytes of LastReply and the captions of
+// bit 20h of byte 2 and bits 01h and 02h of byte 5 for the connected model.
 void ActivateStatusBoxes(const StatusBoxes& boxes);
 
 // "Обновить": sends the diagnostic command with the default password and keeps the reply
@@ -83,5 +81,8 @@ void RefreshStatusBoxes(const StatusBoxes& boxes);
 // Shows the narrow window when UseSmallStatusForm is set, else the wide one, modally;
 // returns when it is closed. Sends nothing.
 void ShowStatusBytesForm();
+// The "?" and "Состояние регистратора" buttons of the windows: the status bytes of the
+// last reply in that window, then StatusAvailable set.
+void ShowLastReplyStatus();
 
 }  // namespace status

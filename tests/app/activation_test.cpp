@@ -7,8 +7,8 @@
 #include <QFile>
 #include <functional>
 
-#include "app/config_keys.h"
-#include "app/session_state.h"
+#include "session/config_keys.h"
+#include "session/session_state.h"
 #include "ui/presenter.h"
 
 namespace apptest {

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <thread>
 
-#include "app/session_state.h"
+#include "session/session_state.h"
 #include "link/link.h"
 
 namespace apptest {

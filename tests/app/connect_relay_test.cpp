@@ -8,8 +8,8 @@
 #include <QTimer>
 
 #include "app/application.h"
-#include "app/config_keys.h"
-#include "app/session_state.h"
+#include "session/config_keys.h"
+#include "session/session_state.h"
 #include "link/link.h"
 #include "platform/cp1251.h"
 #include "ui/lamp.h"
@@ -206,8 +206,8 @@ TEST_F(ConnectTest, CloseButtonSavesTheRelaySettingsAndSendsNothing) {
     Form1->Edit1->setText(c.address);
     Form1->Edit2->setText(c.idDev);
     Form1->Button1->click();
-    EXPECT_EQ(app::ReadKey(IniFile(), app::cfg::Address), c.address);
-    EXPECT_EQ(app::ReadKey(IniFile(), app::cfg::IdDev), c.idDev);
+    EXPECT_EQ(session::ReadKey(IniFile(), session::cfg::Address), c.address);
+    EXPECT_EQ(session::ReadKey(IniFile(), session::cfg::IdDev), c.idDev);
     EXPECT_TRUE(ReadIni().contains("IDDEV=")) << ReadIni().toStdString();
     EXPECT_EQ(Form1->ClientSocket1->state(), QAbstractSocket::UnconnectedState);
     EXPECT_FALSE(Form1->isVisible());

@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QMenu>
 
-#include "app/config_keys.h"
-#include "app/session_state.h"
+#include "session/config_keys.h"
+#include "session/session_state.h"
 #include "console/command_test_window.h"
 #include "link/link.h"
 #include "status/status_bytes.h"
@@ -72,8 +72,8 @@ TEST_F(ConnectTest, GoodConnectionRecordsTheRegisterAndShowsItInTheStatusBar) {
   EXPECT_EQ(Form2->PriorityLevel, QStringLiteral("medium"));
   ASSERT_NE(Form2->LastReply, nullptr);
   EXPECT_EQ(Form2->LastReply->Command, 0x80);
-  EXPECT_EQ(app::ReadKey(IniFile(), app::cfg::Port).toStdString(), pty_->SlavePath().substr(0, 9));
-  EXPECT_EQ(app::ReadKey(IniFile(), app::cfg::Speed), QStringLiteral("9600"));
+  EXPECT_EQ(session::ReadKey(IniFile(), session::cfg::Port).toStdString(), pty_->SlavePath().substr(0, 9));
+  EXPECT_EQ(session::ReadKey(IniFile(), session::cfg::Speed), QStringLiteral("9600"));
   // The panel: serial lamp lime, its button "Отключить", the others disabled, menus on.
   EXPECT_EQ(Form1->Shape1->brushColor(), ui::clLime);
   EXPECT_EQ(Form1->Button3->text(), QStringLiteral("Отключить"));
@@ -162,7 +162,7 @@ TEST_F(ConnectTest, DiagnosticErrorAfterGoodParamsKeepsTheSlotsButWritesNoPort) 
   EXPECT_EQ(Form14->Edit1->text(), QStringLiteral("x"));
   EXPECT_EQ(status::PaymentTypeCount(), 10);
   EXPECT_EQ(Form1->ModelName, QStringLiteral("earlier"));
-  EXPECT_TRUE(app::ReadKey(IniFile(), app::cfg::Port).isEmpty());
+  EXPECT_TRUE(session::ReadKey(IniFile(), session::cfg::Port).isEmpty());
   EXPECT_TRUE(Status().isEmpty());
 }
 

@@ -1,7 +1,7 @@
 // Connecting over USB through the stand-in libusb library, loaded by its name.
 #include "connect_fixture.h"
 
-#include "app/session_state.h"
+#include "session/session_state.h"
 #include "link/link.h"
 #include "ui/lamp.h"
 

@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "app/application.h"
-#include "app/session_state.h"
+#include "session/session_state.h"
 #include "app/usb_probe.h"
 #include "app/windows.h"
 #include "ui/presenter.h"
@@ -18,7 +18,7 @@ void MainWindowTest::SetUp() {
   scopedPorts_ = std::make_unique<platform::ScopedPortList>(&ports_);
   tree_ = std::make_unique<platform::SysfsDeviceTree>(sysfs_.root());
   scopedTree_ = std::make_unique<platform::ScopedDeviceTree>(tree_.get());
-  app::UsbVcpName.clear();
+  session::State().UsbVcpName.clear();
   app::ClearTerminateRequest();
 }
 

@@ -5,9 +5,10 @@
 #include <QAction>
 #include <QCheckBox>
 
-#include "app/model_rules.h"
+#include "app/apply_rules.h"
+#include "session/model_rules.h"
 #include "app/relay_handshake.h"
-#include "app/session_state.h"
+#include "session/session_state.h"
 #include "status/status_bytes_tabs_window.h"
 #include "status/status_bytes_window.h"
 
@@ -36,8 +37,8 @@ TEST(ModelRules, LineWidthForModel) {
       {"Velkor KT-V1", 40, 40},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(app::LineWidthForModel(QString::fromLatin1(c.model), true), c.narrow) << c.model;
-    EXPECT_EQ(app::LineWidthForModel(QString::fromLatin1(c.model), false), c.wide) << c.model;
+    EXPECT_EQ(session::LineWidthForModel(QString::fromLatin1(c.model), true), c.narrow) << c.model;
+    EXPECT_EQ(session::LineWidthForModel(QString::fromLatin1(c.model), false), c.wide) << c.model;
   }
 }
 
@@ -49,7 +50,7 @@ TEST(ModelRules, ModemFamily) {
   const Case cases[] = {{"Velkor BXR-30", true},   {"Velkor BXR-30L", false}, {"BXR-30M", false},
                         {"KT-5602", true},         {"5602 BXR-30L", true},    {"", false},
                         {"velkor bxr-30", false},  {"BXR-3", false}};
-  for (const Case& c : cases) EXPECT_EQ(app::IsModemFamilyModel(QString::fromLatin1(c.model)), c.family) << c.model;
+  for (const Case& c : cases) EXPECT_EQ(session::IsModemFamilyModel(QString::fromLatin1(c.model)), c.family) << c.model;
 }
 
 TEST(ModelRules, MenuAndWindowStateByModel) {
@@ -75,7 +76,7 @@ TEST(ModelRules, MenuAndWindowStateByModel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);
-    const app::ModelRuleState s = app::ModelRulesFor(QString::fromLatin1(c.model), false);
+    const session::ModelRuleState s = session::ModelRulesFor(QString::fromLatin1(c.model), false);
     EXPECT_EQ(s.wifiGprsTestEnabled, c.wifiTest);
     EXPECT_EQ(s.wifiEnabled, c.wifi);
     EXPECT_EQ(s.bxr30lEnabled, c.bxr);
@@ -104,10 +105,10 @@ TEST(VersionRules, TextNumberAndGate) {
                         {-2, "9.99", "prev", 0.0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.override);
-    const QString text = app::VersionTextFor(c.override, QString::fromLatin1(c.reported), QStringLiteral("prev"));
+    const QString text = session::VersionTextFor(c.override, QString::fromLatin1(c.reported), QStringLiteral("prev"));
     EXPECT_EQ(text, QString::fromLatin1(c.text));
-    EXPECT_DOUBLE_EQ(app::VersionNumberOf(text), c.number);
-    EXPECT_EQ(app::VersionDisablesLateItems(app::VersionNumberOf(text)), c.disables);
+    EXPECT_DOUBLE_EQ(session::VersionNumberOf(text), c.number);
+    EXPECT_EQ(session::VersionDisablesLateItems(session::VersionNumberOf(text)), c.disables);
   }
 }
 
@@ -125,15 +126,15 @@ TEST(ReplyFields, PaperFlagsTaxGroupsAndBaudIndex) {
     reply.FieldCount = 4;
     reply.Fields[3] = c.field3;
     reply.Fields[2] = " -7x";
-    EXPECT_EQ(app::PaperFlagsOf(reply), c.flags) << c.field3;
-    EXPECT_EQ(app::NarrowPaperOf(reply), c.narrow) << c.field3;
-    EXPECT_EQ(app::DecimalFieldOf(reply, 2), -7);
-    EXPECT_EQ(app::DecimalFieldOf(reply, 9), 0);  // a field the reply does not hold
+    EXPECT_EQ(session::PaperFlagsOf(reply), c.flags) << c.field3;
+    EXPECT_EQ(session::NarrowPaperOf(reply), c.narrow) << c.field3;
+    EXPECT_EQ(session::DecimalFieldOf(reply, 2), -7);
+    EXPECT_EQ(session::DecimalFieldOf(reply, 9), 0);  // a field the reply does not hold
   }
-  EXPECT_EQ(app::BaudIndexOf(110), 0);
-  EXPECT_EQ(app::BaudIndexOf(57600), 9);
-  EXPECT_EQ(app::BaudIndexOf(115200), 10);
-  EXPECT_EQ(app::BaudIndexOf(230400), std::nullopt);
+  EXPECT_EQ(session::BaudIndexOf(110), 0);
+  EXPECT_EQ(session::BaudIndexOf(57600), 9);
+  EXPECT_EQ(session::BaudIndexOf(115200), 10);
+  EXPECT_EQ(session::BaudIndexOf(230400), std::nullopt);
 }
 
 TEST(RelayIdDev, NineCharactersReadingAsAPositiveNumber) {
@@ -146,12 +147,8 @@ TEST(RelayIdDev, NineCharactersReadingAsAPositiveNumber) {
   for (const Case& c : cases) EXPECT_EQ(app::ValidIdDev(QString::fromLatin1(c.idDev)), c.valid) << c.idDev;
 }
 
-TEST_F(MainWindowTest, ModelRulesReachTheMenuAndTheStatusWindows) {
+TEST_F(MainWindowTest, ModelRulesReachTheMenuAndTheSession) {
   CreateWindows();
-  const QString family1 = QStringLiteral("(1)Блокировка 72 часа, данные не переданы");
-  const QString family2 = QStringLiteral("(2)Не все чеки переданы в модем, база товаров не обнулена");
-  const QString other1 = QStringLiteral("(1) Денежный ящик закрыт");
-  const QString other2 = QStringLiteral("(2) Резерв");
   struct Case {
     const char* model;
     bool family, rzq;
@@ -159,9 +156,10 @@ TEST_F(MainWindowTest, ModelRulesReachTheMenuAndTheStatusWindows) {
   const Case cases[] = {{"Velkor BXR-30", true, false}, {"Velkor RZQ", false, true}, {"Velkor BXR-30L", false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);
-    app::ApplyModelRules(QString::fromLatin1(c.model), false);
-    for (QCheckBox* box : {Form5->CheckBox41, Form60->CheckBox41}) EXPECT_EQ(box->text(), c.family ? family1 : other1);
-    for (QCheckBox* box : {Form5->CheckBox42, Form60->CheckBox42}) EXPECT_EQ(box->text(), c.family ? family2 : other2);
+    app::ApplyModelRules(QString::fromLatin1(c.model), true);
+    // Other windows take their part from the session when they are shown.
+    EXPECT_EQ(Form2->ModelRules.modemFamily, c.family);
+    EXPECT_TRUE(Form2->NarrowPaper);
     EXPECT_EQ(Form1->N42->isVisible(), !c.family);
     EXPECT_EQ(Form1->IDDEV1->isVisible(), !c.family);
     EXPECT_EQ(Form1->N12->isEnabled(), !c.rzq);

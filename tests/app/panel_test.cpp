@@ -6,7 +6,7 @@
 #include <QMenu>
 
 #include "app/bank_terminal_port.h"
-#include "app/session_state.h"
+#include "session/session_state.h"
 #include "link/link.h"
 #include "status/status_bytes.h"
 #include "ui/lamp.h"
@@ -40,7 +40,7 @@ TEST_F(ConnectTest, VirtualComFlagFollowsAnExactPortNameMatch) {
     SCOPED_TRACE(c.name);
     Start();
     const QString port = QString::fromStdString(pty_->SlavePath());
-    app::UsbVcpName = c.sameName ? (c.upper ? port.toUpper() : port) : QString();
+    session::State().UsbVcpName = c.sameName ? (c.upper ? port.toUpper() : port) : QString();
     Form1->Button3->click();
     ASSERT_TRUE(Connected());
     EXPECT_EQ(Form1->OnUsbVcp(), c.onVcp);
@@ -162,7 +162,7 @@ TEST_F(ConnectTest, WithoutTheUsbLibraryTheUsbLampStaysRed) {
 TEST_F(ConnectTest, BankTerminalPortTestOpensOnlyATerminal) {
   Start("[Communication]\r\nTerminal=1\r\n");
   ASSERT_TRUE(Form1->GroupBox2->isVisible());
-  app::BankTerminalPort& port = app::TheBankTerminalPort();
+  app::BankTerminalPort& port = session::State().BankTerminal;
 
   Form1->ComboBox3->setEditText(QStringLiteral("no-such-port"));
   Form1->Button4->click();

@@ -3,9 +3,9 @@
 
 #include <QStyle>
 
-#include "app/access_password.h"
-#include "app/config_keys.h"
-#include "app/session_state.h"
+#include "session/access_password.h"
+#include "session/config_keys.h"
+#include "session/session_state.h"
 #include "app/windows.h"
 #include "platform/secret.h"
 
@@ -26,7 +26,7 @@ TEST_F(MainWindowTest, DefaultAccessPasswordSealedClearOrMissing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteIni("[Communication]\r\n" + c.stored + "\r\n");
-    EXPECT_EQ(app::DefaultAccessPassword(), c.expected);
+    EXPECT_EQ(session::DefaultAccessPassword(), c.expected);
     CreateWindows();
     EXPECT_EQ(Form1->Edit6->text(), c.expected);
     EXPECT_EQ(Form1->Edit6->echoMode(), QLineEdit::Password);
@@ -38,7 +38,7 @@ TEST_F(MainWindowTest, DefaultAccessPasswordSealedClearOrMissing) {
     const QByteArray ini = ReadIni();
     EXPECT_FALSE(ini.contains("123456"));
     EXPECT_EQ(ini.contains("AccessPassword=enc1:"), !c.expected.isEmpty());
-    EXPECT_EQ(app::DefaultAccessPassword(), c.expected);
+    EXPECT_EQ(session::DefaultAccessPassword(), c.expected);
     app::DestroyWindows(app::WindowRegistry());
     created_ = false;
   }

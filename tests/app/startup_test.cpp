@@ -8,9 +8,9 @@
 #include <stdexcept>
 
 #include "app/application.h"
-#include "app/session_state.h"
+#include "session/session_state.h"
 #include "app/usb_probe.h"
-#include "app/version.h"
+#include "session/version.h"
 #include "app/windows.h"
 #include "ui/lamp.h"
 
@@ -64,17 +64,17 @@ TEST_F(MainWindowTest, StartUpErrorIsShownOnceAndStopsCreation) {
 }
 
 TEST(Caption, VersionAndBuildDate) {
-  EXPECT_EQ(app::ProgramCaption(QStringLiteral("8.02"), QStringLiteral("Aug 18 2022")),
+  EXPECT_EQ(session::ProgramCaption(QStringLiteral("8.02"), QStringLiteral("Aug 18 2022")),
             QStringLiteral("ПО Quorza (вер. 8.02 от Aug 18 2022)"));
-  EXPECT_EQ(app::ProgramCaption(QStringLiteral("8.02"), QStringLiteral("Jan 5 2023")),
+  EXPECT_EQ(session::ProgramCaption(QStringLiteral("8.02"), QStringLiteral("Jan 5 2023")),
             QStringLiteral("ПО Quorza (вер. 8.02 от Jan 5 2023)"));
   static const QRegularExpression date(QStringLiteral("^(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [1-9][0-9]? [0-9]{4}$"));
-  EXPECT_TRUE(date.match(app::BuildDate()).hasMatch()) << app::BuildDate().toStdString();
+  EXPECT_TRUE(date.match(session::BuildDate()).hasMatch()) << session::BuildDate().toStdString();
 }
 
 TEST_F(MainWindowTest, WindowCaptionIsTheProgramsVersionAndBuildDate) {
   CreateWindows();
-  EXPECT_EQ(Form1->windowTitle(), QStringLiteral("ПО Quorza (вер. 8.02 от ") + app::BuildDate() + QLatin1Char(')'));
+  EXPECT_EQ(Form1->windowTitle(), QStringLiteral("ПО Quorza (вер. 8.02 от ") + session::BuildDate() + QLatin1Char(')'));
   EXPECT_TRUE(Form1->ModelName.isEmpty());
 }
 

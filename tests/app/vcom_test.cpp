@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/session_state.h"
+#include "session/session_state.h"
 #include "link/link.h"
 #include "sim/simulator.h"
 #include "ui/lamp.h"
@@ -99,7 +99,7 @@ TEST_F(MainWindowTest, ScanFindsTheRegisterAsTheThirdPort) {
   EXPECT_EQ(watched.statusAtLook, (QStringList{"Тестирование USB устройств: Шаг 1", "Тестирование USB устройств: Шаг 2",
                                                "Тестирование USB устройств: Шаг 3"}));
   EXPECT_TRUE(Form1->StatusText().isEmpty());
-  EXPECT_EQ(app::UsbVcpName, "ttyUSB0");
+  EXPECT_EQ(session::State().UsbVcpName, "ttyUSB0");
   EXPECT_TRUE(watched.switches.isEmpty());
 }
 
@@ -109,10 +109,10 @@ TEST_F(MainWindowTest, ScanWithoutTheRegisterEndsAtTheEndOfTheList) {
   WatchedTree watched(Tree());
   platform::ScopedDeviceTree scoped(&watched);
   CreateWindows();
-  app::UsbVcpName = "stale";
+  session::State().UsbVcpName = "stale";
   Form1->FormActivate();
   EXPECT_EQ(watched.statusAtLook.size(), 3);
-  EXPECT_TRUE(app::UsbVcpName.isEmpty());
+  EXPECT_TRUE(session::State().UsbVcpName.isEmpty());
   EXPECT_TRUE(Form1->StatusText().isEmpty());
 }
 
@@ -126,7 +126,7 @@ TEST_F(MainWindowTest, RestartSwitchesTheDeviceOffAndOn) {
   EXPECT_EQ(watched.switches, (QStringList{"1-1=0", "1-1=1"}));
   EXPECT_EQ(ReadFile(usb + "/authorized"), "1");
   EXPECT_TRUE(presenter_->messages().isEmpty());
-  EXPECT_EQ(app::UsbVcpName, "ttyACM0");
+  EXPECT_EQ(session::State().UsbVcpName, "ttyACM0");
   EXPECT_TRUE(Form1->Button5->isEnabled());
   EXPECT_EQ(Form1->Shape1->brushColor(), ui::clRed);
   EXPECT_EQ(Form1->Button3->text(), "Подключить");
@@ -143,7 +143,7 @@ TEST_F(MainWindowTest, RestartRefusedForLackOfRightsShowsEveryFailedStep) {
                                                  "Устройство не удалено (write authorized)!",
                                                  "Устройство не восстановлено (open authorized)!",
                                                  "Устройство не восстановлено (write authorized)!"}));
-  EXPECT_EQ(app::UsbVcpName, "ttyACM0");
+  EXPECT_EQ(session::State().UsbVcpName, "ttyACM0");
   EXPECT_EQ(Form1->Shape1->brushColor(), ui::clRed);
   EXPECT_EQ(Form1->Button3->text(), "Подключить");
 }
@@ -153,11 +153,11 @@ TEST_F(MainWindowTest, RestartLeavesAnotherPortsDeviceAlone) {
   WatchedTree watched(Tree());
   platform::ScopedDeviceTree scoped(&watched);
   CreateWindows();
-  app::UsbVcpName = "ttyACM1";
+  session::State().UsbVcpName = "ttyACM1";
   Form1->Button5Click();
   EXPECT_TRUE(watched.switches.isEmpty());
   EXPECT_TRUE(presenter_->messages().isEmpty());
-  EXPECT_TRUE(app::UsbVcpName.isEmpty());
+  EXPECT_TRUE(session::State().UsbVcpName.isEmpty());
 }
 
 TEST_F(MainWindowTest, AfterARestartTheSerialLinkIsShownClosed) {
@@ -197,7 +197,7 @@ TEST_F(MainWindowTest, SerialConnectionOnTheVirtualPortShowsTheRestartButton) {
   CreateWindows();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.port.toStdString());
-    app::UsbVcpName = c.vcom;
+    session::State().UsbVcpName = c.vcom;
     Form1->ComboBox1->setEditText(c.port);
     Form1->SetConnKind(1);
     Form1->SetIsConnected(true);

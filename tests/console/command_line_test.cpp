@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "link/frame.h"
 #include "link/link.h"
 #include "platform/cp1251.h"
 
@@ -71,7 +72,7 @@ TEST(CommandDataText, PasswordSeparatorThenTheLine) {
 
 TEST(CommandDataText, LongerThanTheLinkCarriesIsRefused) {
   const std::string password = "000000";
-  const std::size_t room = qzlink::kMaxDataLength - password.size() - 1;
+  const std::size_t room = qzlink::kMaxRequestData - password.size() - 1;
   struct Case {
     int code;
     std::size_t lineLength;
@@ -88,7 +89,7 @@ TEST(CommandDataText, LongerThanTheLinkCarriesIsRefused) {
     const DataText text = console::BuildDataText(c.code, password, line);
     EXPECT_EQ(text.result, c.result);
     if (c.result == DataText::Ok) {
-      EXPECT_EQ(text.data.size(), static_cast<std::size_t>(qzlink::kMaxDataLength));
+      EXPECT_EQ(text.data.size(), qzlink::kMaxRequestData);
     }
   }
   // Windows-1251 bytes count, not UTF-8 ones: 212 Cyrillic letters fit.

@@ -57,7 +57,7 @@ TEST_F(CommandWindowTest, SaveAndRestoreRoundTripThroughTheConfiguration) {
   EXPECT_EQ(Form14->Edit3->text(), reply);
   EXPECT_TRUE(Form14->SpeedButton2->isEnabled());
   EXPECT_EQ(Form14->Edit5->text(), "777777");
-  EXPECT_TRUE(presenter_->messages().isEmpty());
+  EXPECT_TRUE(presenter_.messages().isEmpty());
 }
 
 TEST_F(CommandWindowTest, RestoreWithoutTheSectionEmptiesTheSlots) {
@@ -81,7 +81,7 @@ TEST_F(CommandWindowTest, ASaveThatCannotBeWrittenSaysNothing) {
   QDir::setCurrent(elsewhere);
   FillSlots({{{"21", "a;"}, {"", ""}, {"", ""}, {"", ""}}});
   Form14->Button7Click();
-  EXPECT_TRUE(presenter_->messages().isEmpty());
+  EXPECT_TRUE(presenter_.messages().isEmpty());
   EXPECT_TRUE(QFileInfo(elsewhere + QStringLiteral("/qzinit.ini")).isDir());
   QDir::setCurrent(ws_.Path(QString()));
 }
@@ -114,7 +114,7 @@ TEST_F(CommandWindowTest, AShortWindowShowsOnlyTheFirstSlotsAndEveryButton) {
     SCOPED_TRACE(count);
     Form14->resize(837, 599);
     Form14->ApplySlotCount(count);
-    presenter_->onModal = [&](QDialog* form) {
+    presenter_.onModal = [&](QDialog* form) {
       for (int i = 0; i < TForm14::kSlotCount; ++i) {
         SCOPED_TRACE(i);
         if (i < count) {

@@ -6,7 +6,7 @@
 #include <QStyle>
 
 #include "app/main_window.h"
-#include "app/session_state.h"
+#include "session/session_state.h"
 #include "link/reply.h"
 #include "platform/cp1251.h"
 #include "status/status_bytes_tabs_window.h"
@@ -69,7 +69,7 @@ TEST_F(CommandWindowTest, EachSlotSendsItsCodeAndLineAfterThePassword) {
   EXPECT_EQ(first.result, "0000");
   EXPECT_EQ(first.data, "QZ00000001;");
   EXPECT_EQ(first.status, "00 00 00 00 00 00");
-  EXPECT_TRUE(presenter_->messages().isEmpty());
+  EXPECT_TRUE(presenter_.messages().isEmpty());
 }
 
 TEST_F(CommandWindowTest, HexadecimalCodesOfEitherCaseAndCodesTheRegisterDoesNotKnow) {
@@ -92,7 +92,7 @@ TEST_F(CommandWindowTest, HexadecimalCodesOfEitherCaseAndCodesTheRegisterDoesNot
       EXPECT_EQ(Form14->Edit3->text(), c.result);
     }
   }
-  EXPECT_TRUE(presenter_->messages().isEmpty());
+  EXPECT_TRUE(presenter_.messages().isEmpty());
 }
 
 TEST_F(CommandWindowTest, BarcodeCommandTurnsTheFifthAndLaterSeparatorsIntoA0) {
@@ -117,7 +117,7 @@ TEST_F(CommandWindowTest, BarcodeCommandTurnsTheFifthAndLaterSeparatorsIntoA0) {
     // One byte on the wire for each A0h: LEN counts the data as sent.
     EXPECT_EQ(static_cast<uint8_t>(seen[0].frame[1]), c.data.size() + 0x24);
   }
-  EXPECT_TRUE(presenter_->messages().isEmpty());
+  EXPECT_TRUE(presenter_.messages().isEmpty());
 }
 
 TEST_F(CommandWindowTest, AnEmptyPasswordStartsTheDataWithTheSeparator) {
@@ -169,12 +169,12 @@ TEST_F(CommandWindowTest, EachRefusalSendsNothingAndSaysWhy) {
     const ReplySide before = ReplyOf(0);
     qzlink::TReply* lastBefore = Form2->LastReply;
     ASSERT_EQ(before.result, "0000");
-    presenter_->clear();
+    presenter_.clear();
 
     Form14->Edit6->setText(c.code);
     Form14->Edit1->setText(c.line);
     Form14->Button1Click();
-    EXPECT_EQ(presenter_->messages(), QStringList{c.message});
+    EXPECT_EQ(presenter_.messages(), QStringList{c.message});
     EXPECT_TRUE(TakeRequests().empty());
     EXPECT_EQ(Form2->LastReply, lastBefore);
     const ReplySide after = ReplyOf(0);
@@ -224,7 +224,7 @@ TEST_F(CommandWindowTest, EnterInACommandLineExecutesItsSlotOnly) {
 
 TEST_F(CommandWindowTest, EnterInACodeEditOfTheShownWindowPressesNoButton) {
   Form14->Edit6->setText("21");
-  presenter_->onModal = [](QDialog*) {
+  presenter_.onModal = [](QDialog*) {
     PressKey(Form14->Edit6, Qt::Key_Return);
     PressKey(Form14->Edit5, Qt::Key_Return);
     return QDialog::Rejected;
@@ -239,7 +239,7 @@ TEST_F(CommandWindowTest, ATimeOutShowsWhatTheRecordHoldsWithoutAMessage) {
   Form14->Button1Click();
   ASSERT_NE(Form2->LastReply, nullptr);
   EXPECT_TRUE(Form2->LastReply->Has(qzlink::StatusTimeout));
-  EXPECT_TRUE(presenter_->messages().isEmpty());
+  EXPECT_TRUE(presenter_.messages().isEmpty());
   EXPECT_TRUE(Form14->SpeedButton2->isEnabled());
   EXPECT_EQ(Form14->Edit3->text(), platform::FromCp1251(Form2->LastReply->ErrorCode));
   EXPECT_EQ(Form14->Edit4->text(), console::StatusBytesText(Form2->LastReply->StatusBytes));
@@ -289,7 +289,7 @@ TEST_F(CommandWindowTest, EachOpeningEmptiesTheReplySideAndKeepsTheCommands) {
   }
   Form14->Edit5->setText("654321");
   bool checked = false;
-  presenter_->onModal = [&checked](QDialog*) {
+  presenter_.onModal = [&checked](QDialog*) {
     for (int i = 0; i < TForm14::kSlotCount; ++i) {
       const ReplySide side = ReplyOf(i);
       EXPECT_TRUE(side.result.isEmpty() && side.data.isEmpty() && side.status.isEmpty());
@@ -315,9 +315,9 @@ TEST_F(CommandWindowTest, QueryButtonsShowTheStatusBytesOfTheLastReplyAndSendNot
     SCOPED_TRACE(small);
     Form2->UseSmallStatusForm = small;
     Form2->StatusAvailable = false;
-    presenter_->clear();
+    presenter_.clear();
     bool statusShown = false;
-    presenter_->onModal = [&](QDialog* form) {
+    presenter_.onModal = [&](QDialog* form) {
       if (form == Form14) {
         Form14->Edit6->setText("21");
         Form14->Edit18->setText("80");
@@ -354,7 +354,7 @@ TEST_F(CommandWindowTest, TheMainWindowOpensItWithItsCaptionAndStatusText) {
   Form1->CmdDescription = QStringLiteral("Тест команд");
   Form14->Edit3->setText("stale");
   bool shown = false;
-  presenter_->onModal = [&shown](QDialog* form) {
+  presenter_.onModal = [&shown](QDialog* form) {
     shown = true;
     EXPECT_EQ(form, Form14);
     EXPECT_EQ(form->windowTitle(), "Тест команд");
@@ -364,13 +364,13 @@ TEST_F(CommandWindowTest, TheMainWindowOpensItWithItsCaptionAndStatusText) {
   };
   Form1->DoIt1();
   EXPECT_TRUE(shown);
-  ASSERT_FALSE(presenter_->shown.empty());
-  EXPECT_EQ(presenter_->shown.back().kind, ui::Shown::Modal);
-  EXPECT_EQ(presenter_->shown.back().caption, "Form14");
+  ASSERT_FALSE(presenter_.shown.empty());
+  EXPECT_EQ(presenter_.shown.back().kind, ui::Shown::Modal);
+  EXPECT_EQ(presenter_.shown.back().caption, "Form14");
 }
 
 TEST_F(CommandWindowTest, CloseEndsTheModalShow) {
-  presenter_->onModal = [](QDialog* form) {
+  presenter_.onModal = [](QDialog* form) {
     EXPECT_TRUE(form->isVisible());
     Form14->Button2->click();
     EXPECT_FALSE(form->isVisible());

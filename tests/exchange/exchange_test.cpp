@@ -179,7 +179,7 @@ TEST_F(PtyLinkTest, ResendLastCommandRepeatsOrAdvancesTheSequenceByte) {
 
   qzlink::TReply* again = link.ResendLastCommand(0);
   ASSERT_NE(again, nullptr);
-  EXPECT_EQ(link.LastReply(), again);
+  EXPECT_EQ(again, &link.Record());
   qzlink::TReply* next = link.ResendLastCommand(1);
   ASSERT_NE(next, nullptr);
 

@@ -143,7 +143,6 @@ TEST_F(WrapperTest, EveryWrapperSendsItsDataText) {
     TReply* reply = c.call(&err);
     EXPECT_EQ(err, 0);
     ASSERT_EQ(reply, &link.Record());
-    EXPECT_EQ(link.LastReply(), reply);
     EXPECT_FALSE(reply->Has(StatusTimeout));
     ASSERT_EQ(reg.RequestCount(), 1u);
     sim::Request request = Requests()[0];
@@ -227,7 +226,6 @@ TEST_F(WrapperTest, RefusedArgumentsSendNothingAndNeverReturnThePreviousReply) {
       {"TextTooLongForAFrame", [](int* e) { return PrintText("pw", std::string(300, 'x'), e); }, ErrDataTooLong},
   };
   ASSERT_NE(GetDiagnosticInfo("pw", nullptr), nullptr);
-  TReply* previous = link.LastReply();
   const std::string previousFrame = link.Record().ReceivedFrame;
   const uint8_t seq = link.SeqCounter();
   reg.ClearRequests();
@@ -236,7 +234,6 @@ TEST_F(WrapperTest, RefusedArgumentsSendNothingAndNeverReturnThePreviousReply) {
     int err = 0;
     EXPECT_EQ(c.call(&err), nullptr);
     EXPECT_EQ(err, c.err);
-    EXPECT_EQ(link.LastReply(), previous);
     EXPECT_EQ(link.Record().ReceivedFrame, previousFrame);
     EXPECT_EQ(link.SeqCounter(), seq);
   }

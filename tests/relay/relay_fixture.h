@@ -47,7 +47,7 @@ class FakeHost : public testsupport::FakeLinkHost {
     hostText = QStringLiteral("127.0.0.1");
     idDevText = QStringLiteral("000000001");
     port = 0;
-    usbCaption.clear();
+    usbConnected = false;
     password = "0000";
   }
   QTcpSocket socket;

@@ -1,6 +1,6 @@
 // The date-and-time window against the simulator: setting and reading the clock, the
 // typed time check, the failures and the status button.
-#include "status/window_fixture.h"
+#include "support/window_fixture.h"
 
 #include <QStyle>
 

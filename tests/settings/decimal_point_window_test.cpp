@@ -1,6 +1,6 @@
 // The decimal-point window against the simulator: set and read, the result code, the
 // failures and the status button.
-#include "status/window_fixture.h"
+#include "support/window_fixture.h"
 
 #include <QStyle>
 #include <ostream>

@@ -1,7 +1,7 @@
 // The About window: version line, supported models, closing.
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
-#include "app/version.h"
+#include "session/version.h"
 #include "link/wrappers.h"
 #include "status/about_window.h"
 
@@ -14,7 +14,7 @@ TEST_F(AboutWindowTest, ShowsTheVersionLineAndTheModels) {
   ASSERT_NE(Form3, nullptr);
   ShowModal(Form3, [] {
     EXPECT_EQ(Form3->windowTitle(), QStringLiteral("О программе Quorza"));
-    EXPECT_EQ(Form3->Label1->text(), QStringLiteral("ПО Quorza (вер. 8.02 от ") + app::BuildDate() + ')');
+    EXPECT_EQ(Form3->Label1->text(), QStringLiteral("ПО Quorza (вер. 8.02 от ") + session::BuildDate() + ')');
     EXPECT_EQ(Form3->Label3->text(),
               QStringLiteral("ПО инициализации регистраторов Velkor KT-5602T, KT-V380, \n"
                              " BXR-30,  BXR-30M ,KT-640, KT-57T, KT-270, KT-6284, ГЛД-700+,\n"

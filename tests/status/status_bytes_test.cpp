@@ -1,6 +1,6 @@
 // The status-bytes windows: bits of the last reply in both layouts, the receipt state,
 // the model captions, and the refresh with the diagnostic command.
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -225,24 +225,24 @@ void PrintTo(const Byte5Case& c, std::ostream* os) { *os << c.model; }
 
 class Byte5CaptionTest : public StatusBytesTest, public ::testing::WithParamInterface<Byte5Case> {};
 
-TEST_P(Byte5CaptionTest, ConnectionWritesTheFamilyCaptionsIntoBothWindows) {
+TEST_P(Byte5CaptionTest, EachWindowShowsTheFamilyCaptionsOfTheConnectedModel) {
   const Byte5Case& c = GetParam();
-  status::SetCaptionsForModel(QString::fromUtf8(c.model));
+  Form1->ModelName = QString::fromUtf8(c.model);
   const QString bit01 = c.modemFamily ? QStringLiteral("(1)Блокировка 72 часа, данные не переданы")
                                       : QStringLiteral("(1) Денежный ящик закрыт");
   const QString bit02 = c.modemFamily ? QStringLiteral("(2)Не все чеки переданы в модем, база товаров не обнулена")
                                       : QStringLiteral("(2) Резерв");
-  for (QWidget* form : {static_cast<QWidget*>(Form5), static_cast<QWidget*>(Form60)}) {
-    EXPECT_EQ(Box(form, 41)->text(), bit01) << form->objectName().toStdString();
-    EXPECT_EQ(Box(form, 42)->text(), bit02) << form->objectName().toStdString();
-  }
-  // A showing of the window keeps them.
   SendSomeCommand({0, 0, 0, 0, 0, 0x03});
-  OnModal(Form5, [&] {
-    EXPECT_EQ(Box(Form5, 41)->text(), bit01);
-    EXPECT_TRUE(Box(Form5, 41)->isChecked());
-  });
-  status::ShowStatusBytesForm();
+  for (QDialog* form : {static_cast<QDialog*>(Form5), static_cast<QDialog*>(Form60)}) {
+    bool shown = false;
+    ShowModal(form, [&] {
+      shown = true;
+      EXPECT_EQ(Box(form, 41)->text(), bit01) << form->objectName().toStdString();
+      EXPECT_EQ(Box(form, 42)->text(), bit02) << form->objectName().toStdString();
+      EXPECT_TRUE(Box(form, 41)->isChecked());
+    });
+    EXPECT_TRUE(shown);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, Byte5CaptionTest,
@@ -252,8 +252,11 @@ INSTANTIATE_TEST_SUITE_P(Models, Byte5CaptionTest,
                                            Byte5Case{"Velkor KT-V57", false}, Byte5Case{"", false}));
 
 TEST_F(StatusBytesTest, CaptionsGoBackWhenTheNextConnectionIsAnotherFamily) {
-  status::SetCaptionsForModel(QStringLiteral("BXR-30"));
-  status::SetCaptionsForModel(QStringLiteral("Velkor KT-V57"));
+  Form1->ModelName = QStringLiteral("BXR-30");
+  ShowModal(Form5, [] {});
+  Form1->ModelName = QStringLiteral("Velkor KT-V57");
+  ShowModal(Form5, [] {});
+  ShowModal(Form60, [] {});
   EXPECT_EQ(Form5->CheckBox41->text(), QStringLiteral("(1) Денежный ящик закрыт"));
   EXPECT_EQ(Form60->CheckBox42->text(), QStringLiteral("(2) Резерв"));
 }

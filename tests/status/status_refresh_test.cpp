@@ -1,6 +1,6 @@
 // "Обновить" of the status-bytes windows: the diagnostic command with the default
 // password, the status bar, the payment-type count, and the failures.
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 #include <QCheckBox>
 

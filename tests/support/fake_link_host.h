@@ -20,7 +20,7 @@ class FakeLinkHost : public qzlink::LinkHost {
   QString hostText;
   QString idDevText;
   quint16 port = 34951;
-  QString usbCaption = QString::fromUtf8("Подключить");
+  bool usbConnected = false;
   qzlink::LampColor lamp = qzlink::LampColor::Red;
   std::string password = "000000";
   std::vector<QString> messages;
@@ -34,7 +34,7 @@ class FakeLinkHost : public qzlink::LinkHost {
   QString RelayHostText() const override { return hostText; }
   QString RelayIdDevText() const override { return idDevText; }
   quint16 RelayPort() const override { return port; }
-  QString UsbButtonCaption() const override { return usbCaption; }
+  bool UsbConnected() const override { return usbConnected; }
   qzlink::LampColor UsbLampColor() const override { return lamp; }
   std::string DefaultAccessPassword() const override { return password; }
   void ShowMessage(const QString& text) override { messages.push_back(text); }

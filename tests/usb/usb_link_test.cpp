@@ -24,7 +24,7 @@ class UsbHost : public testsupport::FakeLinkHost {
  public:
   UsbHost() {
     kind = 2;
-    usbCaption = QString::fromUtf8(qzlink::kUsbDisconnectCaption);
+    usbConnected = true;
     lamp = qzlink::LampColor::Lime;
     password = "0000";
   }

@@ -1,6 +1,7 @@
 // The program's windows, created as at start, talking to the register simulator over a
-// pseudo-terminal through a link of their own, with a short clock and a scripted
-// presenter. Shared by the window suites (header only).
+// pseudo-terminal through a link of their own (so no state leaks between tests), with a
+// short clock, a scripted presenter and a temporary working folder. Every window suite
+// uses it (header only).
 #pragma once
 
 #include "app/main_window.h"
@@ -20,7 +21,7 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/session_state.h"
+#include "session/session_state.h"
 #include "app/usb_probe.h"
 #include "app/windows.h"
 #include "link/link.h"
@@ -38,9 +39,14 @@ inline constexpr const char* kPassword = "135790";
 
 class WindowTest : public ::testing::Test {
  protected:
+  // The configuration the windows start with.
+  virtual QByteArray InitialIni() const {
+    return QByteArray("[Communication]\r\nAccessPassword=") + kPassword + "\r\n";
+  }
+
   void SetUp() override {
     ASSERT_TRUE(ws_.ok());
-    WriteIni(QByteArray("[Communication]\r\nAccessPassword=") + kPassword + "\r\n");
+    WriteIni(InitialIni());
     server_ = std::make_unique<sim::PtyServer>(reg_);
     ASSERT_TRUE(server_->ok());
     presenter_.onModal = [this](QDialog* form) { return RunModal(form); };
@@ -63,6 +69,8 @@ class WindowTest : public ::testing::Test {
   }
 
   void WriteIni(const QByteArray& content) const { ASSERT_TRUE(ws_.WriteIni(content)); }
+  QByteArray ReadIni() const { return ws_.ReadIni(); }
+  QString IniFile() const { return ws_.IniFile(); }
 
   // What the test does while a window is shown modally (its activation has run).
   void OnModal(QDialog* form, std::function<void()> action) { modal_[form] = std::move(action); }
@@ -83,6 +91,12 @@ class WindowTest : public ::testing::Test {
 
   // The requests the simulator saw, and the last one.
   std::vector<sim::Request> Requests() const { return reg_.Requests(); }
+  // The requests seen since the last call, which are then forgotten.
+  std::vector<sim::Request> TakeRequests() {
+    std::vector<sim::Request> seen = reg_.Requests();
+    reg_.ClearRequests();
+    return seen;
+  }
   sim::Request LastRequest() const {
     const std::vector<sim::Request> all = reg_.Requests();
     return all.empty() ? sim::Request{} : all.back();
@@ -112,6 +126,7 @@ class WindowTest : public ::testing::Test {
 
   static std::string W(const char* utf8) { return platform::Utf8ToCp1251(utf8); }
 
+  testsupport::Workspace ws_;
   platform::ScaledClock clock_{20};
   platform::ScopedClock scopedClock_{&clock_};
   ui::ScriptedPresenter presenter_;
@@ -126,7 +141,6 @@ class WindowTest : public ::testing::Test {
     return QDialog::Rejected;
   }
 
-  testsupport::Workspace ws_;
   std::unique_ptr<sim::PtyServer> server_;
   std::map<QDialog*, std::function<void()>> modal_;
   bool created_ = false;

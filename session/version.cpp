@@ -1,10 +1,10 @@
-#include "app/version.h"
+#include "session/version.h"
 
 #ifndef QZ_BUILD_DATE
 #define QZ_BUILD_DATE __DATE__
 #endif
 
-namespace app {
+namespace session {
 
 QString BuildDate() { return QString::fromLatin1(QZ_BUILD_DATE).simplified(); }
 
@@ -15,4 +15,4 @@ QString ProgramCaption(const QString& version, const QString& buildDate) {
 
 QString ProgramCaption() { return ProgramCaption(QString::fromLatin1(ProgramVersion), BuildDate()); }
 
-}  // namespace app
+}  // namespace session

@@ -1,17 +1,12 @@
-#include "app/main_window.h"
+#include "session/model_rules.h"
 
-#include "app/model_rules.h"
-
-#include <QAction>
 #include <array>
 #include <cctype>
 
-#include "app/session_state.h"
 #include "platform/cp1251.h"
 #include "platform/format.h"
-#include "status/status_bytes.h"
 
-namespace app {
+namespace session {
 
 namespace {
 
@@ -112,26 +107,4 @@ QString PaperWarning(bool narrow) {
                 : QStringLiteral("Внимание! В параметрах устройства выбрана широкая лента");
 }
 
-void ApplyModelRules(const QString& model, bool narrow) {
-  const ModelRuleState s = ModelRulesFor(model, narrow);
-  if (Form1 != nullptr) {
-    Form1->WiFiGPRS1->setEnabled(s.wifiGprsTestEnabled);
-    Form1->WiFi1->setEnabled(s.wifiEnabled);
-    Form1->VelkorBXR30L1->setEnabled(s.bxr30lEnabled);
-    Form1->N34->setVisible(s.terkVisible);
-    Form1->N35->setVisible(s.dolmVisible);
-    Form1->N42->setVisible(!s.modemFamily);
-    Form1->IDDEV1->setVisible(!s.modemFamily);
-    Form1->N12->setEnabled(!s.rzq);
-  }
-  status::SetCaptionsForModel(model);
-  if (Form2 != nullptr) Form2->IsRzqModel = s.rzq;
-}
-
-void ApplyVersionRules(double version) {
-  if (Form1 == nullptr || !VersionDisablesLateItems(version)) return;
-  Form1->N45->setEnabled(false);
-  Form1->N46->setEnabled(false);
-}
-
-}  // namespace app
+}  // namespace session

@@ -1,4 +1,4 @@
-#include "app/config_keys.h"
+#include "session/config_keys.h"
 
 #include <QFile>
 
@@ -7,7 +7,7 @@
 #include "platform/secret.h"
 #include "ui/presenter.h"
 
-namespace app {
+namespace session {
 
 namespace cfg {
 
@@ -66,4 +66,4 @@ bool EnsureConfigFile(const QString& path) {
   return true;
 }
 
-}  // namespace app
+}  // namespace session

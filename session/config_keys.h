@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace app {
+namespace session {
 
 // A text key: room is the read capacity including the terminator (room 10 holds 9).
 struct TextKey {
@@ -118,4 +118,4 @@ bool EnsureConfigFile(const QString& path);
 // The message shown before the file is created.
 QString ConfigMissingMessage();
 
-}  // namespace app
+}  // namespace session

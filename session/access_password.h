@@ -3,8 +3,9 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
-namespace app {
+namespace session {
 
 // The configuration file: IniPath of the session state once the main window has been
 // activated, before that qzinit.ini in the current directory.
@@ -12,8 +13,10 @@ QString ConfigPath();
 
 // The password in the clear.
 QString DefaultAccessPassword();
+// The same as the Windows-1251 bytes a command's data text carries.
+std::string DefaultAccessPasswordCp1251();
 
 // Seals a value kept in the clear, in place; a sealed or missing value is left alone.
 void SealAccessPassword(const QString& path);
 
-}  // namespace app
+}  // namespace session

@@ -1,12 +1,13 @@
-#include "app/session_state.h"
-#include "app/access_password.h"
+#include "session/session_state.h"
+#include "session/access_password.h"
 
 #include <QDir>
 
-#include "app/config_keys.h"
+#include "session/config_keys.h"
+#include "platform/cp1251.h"
 #include "platform/profile.h"
 
-namespace app {
+namespace session {
 
 namespace {
 
@@ -21,6 +22,8 @@ QString ConfigPath() {
 
 QString DefaultAccessPassword() { return ReadSecretKey(ConfigPath(), cfg::AccessPassword); }
 
+std::string DefaultAccessPasswordCp1251() { return platform::ToCp1251(DefaultAccessPassword()); }
+
 void SealAccessPassword(const QString& path) {
   const TextKey& key = cfg::AccessPassword;
   // Read with a wide room so that a sealed value is seen whole.
@@ -30,4 +33,4 @@ void SealAccessPassword(const QString& path) {
   WriteSecretKey(path, key, ReadSecretKey(path, key));
 }
 
-}  // namespace app
+}  // namespace session

@@ -9,7 +9,7 @@
 #include <QString>
 #include <optional>
 
-namespace app {
+namespace session {
 
 // True for a model text containing "5602", or containing "BXR-30" but neither
 // "BXR-30M" nor "BXR-30L" (case-sensitive).
@@ -56,10 +56,4 @@ std::optional<int> BaudIndexOf(long long baud);
 // The paper warning of the receipt-header window.
 QString PaperWarning(bool narrow);
 
-// Applies the model rules to the main menu and to the windows that exist (status-bytes
-// captions; the others take their part when they are built), and IsRzqModel.
-void ApplyModelRules(const QString& model, bool narrow);
-// Applies the version gate to the main menu.
-void ApplyVersionRules(double version);
-
-}  // namespace app
+}  // namespace session

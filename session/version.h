@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace app {
+namespace session {
 
 inline constexpr const char* ProgramVersion = "8.02";
 
@@ -14,4 +14,4 @@ QString BuildDate();
 QString ProgramCaption(const QString& version, const QString& buildDate);
 QString ProgramCaption();
 
-}  // namespace app
+}  // namespace session

@@ -1,0 +1,18 @@
+# Fails when a source file outside app/ and tests/ includes a header of app/: the window
+# folders, session/ and everything below them never reach up to the main window.
+file(GLOB_RECURSE _files RELATIVE ${ROOT} ${ROOT}/*.h ${ROOT}/*.cpp ${ROOT}/*.ui)
+set(_bad "")
+foreach(_file IN LISTS _files)
+  if(_file MATCHES "^(app|tests|build)/" OR _file MATCHES "^build")
+    continue()
+  endif()
+  file(STRINGS ${ROOT}/${_file} _hits REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]app/")
+  if(_hits)
+    list(APPEND _bad "${_file}: ${_hits}")
+  endif()
+endforeach()
+if(_bad)
+  list(JOIN _bad "\n" _text)
+  message(FATAL_ERROR "Files below app/ include app/ headers:\n${_text}")
+endif()
+message(STATUS "No file below app/ includes an app/ header")
