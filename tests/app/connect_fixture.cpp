@@ -86,7 +86,7 @@ void ConnectTest::StartRelay(const QByteArray& extra) {
   Start(extra);
   Form1->SetRelayPort(relay_->Port());
   Form1->Edit1->setText(QStringLiteral("127.0.0.1"));
-  Form1->Edit2->setText(QString::fromStdString(reg_.State().idDev));
+  Form1->Edit2->setText(QString::fromStdString(reg_.State().info.idDev));
 }
 
 std::vector<int> ConnectTest::Codes() const {

@@ -53,11 +53,11 @@ TEST_F(ConnectTest, SerialConnectSendsLocalAccessThenParamsAndDiagnostics) {
 TEST_F(ConnectTest, GoodConnectionRecordsTheRegisterAndShowsItInTheStatusBar) {
   {
     auto lock = reg_.Lock();
-    reg_.State().model = "Velkor KT-V57";
-    reg_.State().version = "5.10";
-    reg_.State().serialNumber = "QZ12345678";
-    reg_.State().taxGroupCount = 5;
-    reg_.State().paymentTypeCount = 7;
+    reg_.State().info.model = "Velkor KT-V57";
+    reg_.State().info.version = "5.10";
+    reg_.State().info.serialNumber = "QZ12345678";
+    reg_.State().info.taxGroupCount = 5;
+    reg_.State().info.paymentTypeCount = 7;
   }
   Start();
   Form1->Button3->click();
@@ -89,8 +89,8 @@ TEST_F(ConnectTest, ServiceModeAppendsItsMarkAndNoPaymentTypesCountAsTen) {
   {
     auto lock = reg_.Lock();
     reg_.State().status[0] = 0x81;
-    reg_.State().paymentTypeCount = 0;
-    reg_.State().version = "1.0";
+    reg_.State().info.paymentTypeCount = 0;
+    reg_.State().info.version = "1.0";
   }
   Start();
   Form1->Button3->click();
@@ -113,7 +113,7 @@ TEST_F(ConnectTest, VersionOverrideFixesTheVersionTextButNotTheStatusBar) {
     SCOPED_TRACE(c.version);
     {
       auto lock = reg_.Lock();
-      reg_.State().version = "4.20";
+      reg_.State().info.version = "4.20";
     }
     const QByteArray extra = *c.version ? QByteArray("[UkrVer]\r\nVersion=") + c.version + "\r\n" : QByteArray();
     Start(extra);
@@ -234,8 +234,8 @@ TEST_F(ConnectTest, ModelAndVersionRulesFollowTheConnectedRegister) {
     SCOPED_TRACE(c.model);
     {
       auto lock = reg_.Lock();
-      reg_.State().model = c.model;
-      reg_.State().version = c.version;
+      reg_.State().info.model = c.model;
+      reg_.State().info.version = c.version;
     }
     Form1->Button3->click();
     ASSERT_TRUE(Connected());

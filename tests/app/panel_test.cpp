@@ -90,8 +90,8 @@ TEST_F(ConnectTest, RegisterStateButtonShowsTheStatusWindow) {
   ASSERT_TRUE(Connected());
   {
     auto lock = reg_.Lock();
-    reg_.State().paymentTypeCount = 12;
-    reg_.State().model = "Velkor KT-270";
+    reg_.State().info.paymentTypeCount = 12;
+    reg_.State().info.model = "Velkor KT-270";
   }
   Form2->StatusAvailable = false;
   Form1->Button2->click();

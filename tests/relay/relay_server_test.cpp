@@ -72,7 +72,7 @@ TEST_F(RelayServerTest, FramesReachOnlyTheRegisterBehindTheAnnouncedIdDev) {
   sim::Register other;
   {
     auto lock = other.Lock();
-    other.State().idDev = "000000002";
+    other.State().info.idDev = "000000002";
   }
   server_.Attach(other);
   const std::string frame = sim::BuildRequest(0x21, 0x21, "0000;") + std::string(1, '\0');

@@ -35,7 +35,7 @@ class DateTimeWindowTest : public WindowTest {
   // Sets the simulated register's clock.
   void SetRegisterClock(const QDateTime& at) {
     auto lock = reg_.Lock();
-    reg_.State().clockOffsetSec = at.toSecsSinceEpoch() - QDateTime::currentSecsSinceEpoch();
+    reg_.State().settings.clockOffsetSec = at.toSecsSinceEpoch() - QDateTime::currentSecsSinceEpoch();
   }
 };
 

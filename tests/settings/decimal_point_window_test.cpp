@@ -16,11 +16,11 @@ class DecimalPointWindowTest : public WindowTest {
   void WithWindow(std::function<void()> action) { ShowModal(Form32, std::move(action)); }
   int RegisterDecimalPoint() {
     auto lock = reg_.Lock();
-    return reg_.State().decimalPoint;
+    return reg_.State().settings.decimalPoint;
   }
   void SetRegisterDecimalPoint(int digits) {
     auto lock = reg_.Lock();
-    reg_.State().decimalPoint = digits;
+    reg_.State().settings.decimalPoint = digits;
   }
 };
 

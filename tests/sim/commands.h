@@ -1,20 +1,40 @@
-// Handler groups of the simulated register, one function per area.
+// Handler groups of the simulated register, one file and one function per area (as the
+// window folders divide the commands), and the reader of a request's fields.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sim {
 
 class Register;
+struct Request;
 
-void RegisterClockCommands(Register& reg);    // 20h, 21h
-void RegisterInfoCommands(Register& reg);     // 28h, 80h
-void RegisterServiceCommands(Register& reg);  // 88h
-void RegisterDecimalPointCommands(Register& reg);  // 49h, 4Ah
+void RegisterInfoCommands(Register& reg);      // 28h, 80h
+void RegisterStatusCommands(Register& reg);    // reports and service: 88h
+void RegisterSettingsCommands(Register& reg);  // 20h, 21h, 49h, 4Ah
+void RegisterSalesCommands(Register& reg);
+void RegisterNetworkCommands(Register& reg);
+void RegisterWirelessCommands(Register& reg);
 
 // A whole text of decimal digits (optionally signed) as a number; nothing otherwise.
 std::optional<long long> ParseDecimal(std::string_view text);
+
+// A request's data text as fields, counted from 0 (the password).
+class Fields {
+ public:
+  explicit Fields(const Request& request);
+  explicit Fields(std::string_view data);
+  size_t Count() const { return fields_.size(); }
+  // The field's text; empty when the request has no such field.
+  std::string Text(size_t i) const;
+  // The field as a whole decimal number; nothing when absent or not a number.
+  std::optional<long long> Int(size_t i) const;
+
+ private:
+  std::vector<std::string> fields_;
+};
 
 }  // namespace sim

@@ -18,7 +18,7 @@ std::string Hex(int value, int digits) {
 // Fields: baud rate; print contrast; document bits; print flags (40h narrow paper);
 // drawer opening pulse; drawer closing pulse; characters per line of a goods name.
 Reply GetRegistratorParams(Register& reg, const Request&) {
-  const RegisterState& s = reg.State();
+  const InfoState& s = reg.State().info;
   std::string data = std::to_string(s.baudRate) + ";5;" + Hex(0, 4) + ";" +
                      Hex(s.narrowPaper ? 0x40 : 0x00, 2) + ";" + Hex(0x10, 2) + ";" + Hex(0x10, 2) +
                      ";" + std::to_string(s.paperWidth) + ";";
@@ -28,9 +28,9 @@ Reply GetRegistratorParams(Register& reg, const Request&) {
 // Fields: model; version; serial number; ID_DEV; decimal point; characters per line;
 // three reserved; tax groups; payment types.
 Reply GetDiagnosticInfo(Register& reg, const Request&) {
-  const RegisterState& s = reg.State();
+  const InfoState& s = reg.State().info;
   std::string data = s.model + ";" + s.version + ";" + s.serialNumber + ";" + s.idDev + ";" +
-                     std::to_string(s.decimalPoint) + ";" + std::to_string(s.paperWidth) +
+                     std::to_string(reg.State().settings.decimalPoint) + ";" + std::to_string(s.paperWidth) +
                      ";0;0;0;" + std::to_string(s.taxGroupCount) + ";" +
                      std::to_string(s.paymentTypeCount) + ";";
   return MakeReply(reg, std::move(data));

@@ -81,7 +81,7 @@ void RelayServer::Attach(Register& reg) {
   std::string idDev;
   {
     auto regLock = reg.Lock();
-    idDev = reg.State().idDev;
+    idDev = reg.State().info.idDev;
   }
   std::lock_guard<std::mutex> lock(mutex_);
   registers_[idDev] = &reg;

@@ -47,7 +47,7 @@ class RelayServer {
   bool ok() const { return listenFd_ >= 0; }
   uint16_t Port() const { return port_; }
 
-  // Attaches a register under the ID_DEV its state holds (State().idDev).
+  // Attaches a register under the ID_DEV its state holds (State().info.idDev).
   void Attach(Register& reg);
   void Detach(Register& reg);
 

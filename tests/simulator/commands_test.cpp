@@ -47,15 +47,15 @@ TEST(SimCommands, SetDateTimeRefusesBadFields) {
   };
   for (const Case& c : cases) {
     sim::Register reg;
-    reg.State().clockOffsetSec = 12345;
+    reg.State().settings.clockOffsetSec = 12345;
     EXPECT_EQ(Ask(reg, 0x20, c.data).code, c.code) << c.data;
-    EXPECT_EQ(reg.State().clockOffsetSec, 12345) << c.data;
+    EXPECT_EQ(reg.State().settings.clockOffsetSec, 12345) << c.data;
   }
 }
 
 TEST(SimCommands, ReadDateTimeFollowsTheRegisterClock) {
   sim::Register reg;
-  reg.State().clockOffsetSec = 3 * 86400;
+  reg.State().settings.clockOffsetSec = 3 * 86400;
   const QDateTime expected = QDateTime::currentDateTime().addDays(3);
   const std::vector<std::string> fields = Fields(Ask(reg, 0x21, "pw;"));
   ASSERT_EQ(fields.size(), 2u);
@@ -65,8 +65,8 @@ TEST(SimCommands, ReadDateTimeFollowsTheRegisterClock) {
 TEST(SimCommands, RegisterParametersCarryThePaperFlag) {
   for (bool narrow : {false, true}) {
     sim::Register reg;
-    reg.State().narrowPaper = narrow;
-    reg.State().paperWidth = narrow ? 32 : 48;
+    reg.State().info.narrowPaper = narrow;
+    reg.State().info.paperWidth = narrow ? 32 : 48;
     const std::vector<std::string> fields = Fields(Ask(reg, 0x28, "pw;"));
     ASSERT_EQ(fields.size(), 7u);
     EXPECT_EQ(std::stoi(fields[3], nullptr, 16) & 0x40, narrow ? 0x40 : 0) << fields[3];
@@ -77,10 +77,10 @@ TEST(SimCommands, RegisterParametersCarryThePaperFlag) {
 TEST(SimCommands, DiagnosticInformationComesFromTheState) {
   sim::Register reg;
   sim::RegisterState& s = reg.State();
-  s.model = "Velkor BXR-30L";
-  s.version = "3.01";
-  s.taxGroupCount = 5;
-  s.paymentTypeCount = 0;
+  s.info.model = "Velkor BXR-30L";
+  s.info.version = "3.01";
+  s.info.taxGroupCount = 5;
+  s.info.paymentTypeCount = 0;
   s.status[0] = 0x81;
   const simtest::ParsedReply reply = Ask(reg, 0x80, "pw;");
   EXPECT_EQ(reply.code, "0000");
@@ -105,13 +105,13 @@ TEST(SimCommands, ServiceCounterWrite) {
   };
   for (const Case& c : cases) {
     sim::Register reg;
-    reg.State().serviceCounters.fill(99);
+    reg.State().service.serviceCounters.fill(99);
     const simtest::ParsedReply reply = Ask(reg, 0x88, c.data);
     EXPECT_EQ(reply.code, c.code) << c.data;
     EXPECT_EQ(reply.data, "") << c.data;
-    for (size_t i = 0; i < reg.State().serviceCounters.size(); ++i) {
+    for (size_t i = 0; i < reg.State().service.serviceCounters.size(); ++i) {
       const int64_t want = static_cast<int>(i) == c.counter ? c.value : 99;
-      EXPECT_EQ(reg.State().serviceCounters[i], want) << c.data << " counter " << i;
+      EXPECT_EQ(reg.State().service.serviceCounters[i], want) << c.data << " counter " << i;
     }
   }
 }

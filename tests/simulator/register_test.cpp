@@ -118,7 +118,7 @@ TEST(SimRegister, RefusesACorruptedRequestWithNak) {
   EXPECT_EQ(Joined(out), Bytes({sim::NAK}));
   ASSERT_EQ(reg.RequestCount(), 1u);
   EXPECT_FALSE(reg.Requests()[0].checksumOk);
-  EXPECT_EQ(reg.State().serviceCounters[20], 0);  // the command was not carried out
+  EXPECT_EQ(reg.State().service.serviceCounters[20], 0);  // the command was not carried out
 }
 
 TEST(SimRegister, UnknownCommandGetsTheNoSuchCommandCode) {

@@ -37,10 +37,10 @@ class StatusRefreshTest : public WindowTest, public ::testing::WithParamInterfac
 TEST_P(StatusRefreshTest, GoodReplyShowsNewBitsStatusBarAndPaymentTypes) {
   {
     auto lock = reg_.Lock();
-    reg_.State().model = "Velkor KT-V57";
-    reg_.State().version = "5.03";
-    reg_.State().serialNumber = "QZ00000042";
-    reg_.State().paymentTypeCount = 6;
+    reg_.State().info.model = "Velkor KT-V57";
+    reg_.State().info.version = "5.03";
+    reg_.State().info.serialNumber = "QZ00000042";
+    reg_.State().info.paymentTypeCount = 6;
   }
   ShowAfterEarlierCommand([&] {
     EXPECT_TRUE(Box(1)->isChecked());

@@ -1,4 +1,5 @@
-// Register clock: 20h sets the date and time, 21h reads them.
+// Device settings: 20h sets the date and time, 21h reads them; 49h sets the digits after
+// the decimal point of sums (0..3), 4Ah reads them.
 #include <QDateTime>
 #include <array>
 #include <optional>
@@ -22,19 +23,19 @@ std::optional<std::array<int, 3>> Pairs(std::string_view text, size_t n) {
 }
 
 QDateTime RegisterNow(const RegisterState& state) {
-  return QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() + state.clockOffsetSec);
+  return QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() + state.settings.clockOffsetSec);
 }
 
 Reply SetDateTime(Register& reg, const Request& request) {
-  const std::vector<std::string> fields = SplitFields(request.data);
-  auto date = Pairs(fields.size() > 1 ? fields[1] : std::string(), 6);
+  const Fields fields(request);
+  auto date = Pairs(fields.Text(1), 6);
   QDate day = date ? QDate(2000 + (*date)[2], (*date)[1], (*date)[0]) : QDate();
   if (!day.isValid()) return MakeReply(reg, {}, FieldFormatCode(2));
-  auto time = Pairs(fields.size() > 2 ? fields[2] : std::string(), 4);
+  auto time = Pairs(fields.Text(2), 4);
   if (!time || (*time)[0] > 23 || (*time)[1] > 59) return MakeReply(reg, {}, FieldFormatCode(3));
   QDateTime target(day, QTime((*time)[0], (*time)[1]));
   RegisterState& state = reg.State();
-  state.clockOffsetSec = target.toSecsSinceEpoch() - QDateTime::currentSecsSinceEpoch();
+  state.settings.clockOffsetSec = target.toSecsSinceEpoch() - QDateTime::currentSecsSinceEpoch();
   state.status[0] &= static_cast<uint8_t>(~0x04);  // the date and time are now set
   return MakeReply(reg);
 }
@@ -45,11 +46,26 @@ Reply GetDateTime(Register& reg, const Request&) {
   return MakeReply(reg, std::move(data));
 }
 
+// Fields: password; digits after the decimal point.
+Reply SetDecimalPoint(Register& reg, const Request& request) {
+  auto position = Fields(request).Int(1);
+  if (!position) return MakeReply(reg, {}, FieldFormatCode(2));
+  if (*position < 0 || *position > 3) return MakeReply(reg, {}, FieldRangeCode(2));
+  reg.State().settings.decimalPoint = static_cast<int>(*position);
+  return MakeReply(reg);
+}
+
+Reply GetDecimalPoint(Register& reg, const Request&) {
+  return MakeReply(reg, std::to_string(reg.State().settings.decimalPoint) + ";");
+}
+
 }  // namespace
 
-void RegisterClockCommands(Register& reg) {
+void RegisterSettingsCommands(Register& reg) {
   reg.On(0x20, SetDateTime);
   reg.On(0x21, GetDateTime);
+  reg.On(0x49, SetDecimalPoint);
+  reg.On(0x4A, GetDecimalPoint);
 }
 
 }  // namespace sim

@@ -1,0 +1,9 @@
+// The sales area's commands.
+#include "sim/commands.h"
+#include "sim/simulator.h"
+
+namespace sim {
+
+void RegisterSalesCommands(Register& reg) { (void)reg; }
+
+}  // namespace sim
