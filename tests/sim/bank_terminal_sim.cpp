@@ -70,8 +70,9 @@ std::vector<Piece> BankTerminal::Reply(Step step, const std::string& payload) co
     case Fault::WrongAck:
       return {Piece{std::string("\x00\x01\x15", 3) + Message(payload)}};
     case Fault::LongLength: {
-      std::string message = Message(std::string(payload.size() + 10, ' '));
-      return {Piece{ack_ + message.substr(0, 2) + payload}};
+      const size_t announced = payload.size() + 10;
+      const std::string length{static_cast<char>(announced >> 8), static_cast<char>(announced & 0xFF)};
+      return {Piece{ack_ + length + payload}};
     }
     case Fault::HugeLength:
       return {Piece{ack_ + "\xFF\xFF" + payload}};
