@@ -5,7 +5,7 @@
 #include <QTcpSocket>
 
 #include "session/access_password.h"
-#include "app/bank_terminal_port.h"
+#include "sales/bank_terminal.h"
 #include "session/config_keys.h"
 #include "app/apply_rules.h"
 #include "session/model_rules.h"

@@ -56,7 +56,7 @@ TEST_F(MainWindowTest, StartUpErrorIsShownOnceAndStopsCreation) {
     g_created.clear();
     presenter_->clear();
     const std::vector<app::WindowEntry> windows = {
-        {1, &CreateOne, &DestroyNothing}, {2, c.thrower, &DestroyNothing}, {3, &CreateThree, &DestroyNothing}};
+        {1, &CreateOne, &DestroyNothing, nullptr}, {2, c.thrower, &DestroyNothing, nullptr}, {3, &CreateThree, &DestroyNothing, nullptr}};
     EXPECT_FALSE(app::CreateWindows(windows));
     EXPECT_EQ(g_created, std::vector<int>{1});
     EXPECT_EQ(presenter_->messages(), QStringList{c.message});

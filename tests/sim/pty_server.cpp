@@ -13,7 +13,9 @@
 
 namespace sim {
 
-PtyServer::PtyServer(Register& reg) : reg_(reg) {
+PtyServer::PtyServer(Register& reg) : PtyServer([&reg](std::string_view bytes) { return reg.Feed(bytes); }) {}
+
+PtyServer::PtyServer(Feeder feed) : feed_(std::move(feed)) {
   master_ = posix_openpt(O_RDWR | O_NOCTTY);
   char name[128] = {};
   if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0 ||
@@ -57,7 +59,7 @@ void PtyServer::Run() {
     if (::poll(&pfd, 1, 20) <= 0 || !(pfd.revents & POLLIN)) continue;
     ssize_t got = ::read(master_, buffer, sizeof buffer);
     if (got <= 0) continue;
-    Send(reg_.Feed(std::string_view(buffer, static_cast<size_t>(got))));
+    Send(feed_(std::string_view(buffer, static_cast<size_t>(got))));
   }
 }
 

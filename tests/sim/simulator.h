@@ -124,7 +124,10 @@ std::string FieldRangeCode(int field);
 // A register served on a pseudo-terminal: the program opens SlavePath() as its port.
 class PtyServer {
  public:
+  // What to answer to the bytes the program wrote (called on the server's thread).
+  using Feeder = std::function<std::vector<Piece>(std::string_view)>;
   explicit PtyServer(Register& reg);  // opens a pty (raw mode) and starts a reading thread
+  explicit PtyServer(Feeder feed);    // the same for another device on the line
   ~PtyServer();                       // stops the thread, closes the master
   PtyServer(const PtyServer&) = delete;
   PtyServer& operator=(const PtyServer&) = delete;
@@ -136,7 +139,7 @@ class PtyServer {
   void Run();
   void Send(const std::vector<Piece>& pieces);
 
-  Register& reg_;
+  Feeder feed_;
   int master_ = -1;
   int keepSlave_ = -1;  // held open so the master sees no hang-up between program opens
   std::string slavePath_;
