@@ -119,8 +119,13 @@ class ScriptInterpreter {
   // Lines read in the current or last pass.
   int LineNumber() const { return lineNumber_; }
   const std::vector<ScriptVariable>& Variables() const { return variables_; }
-  // Empties the variable table (a new script file was chosen).
-  void ClearVariables() { variables_.clear(); }
+  // Empties the variable table (a new script file was chosen); refused (false) while a
+  // run is going on, which keeps its variables to its end.
+  bool ClearVariables() {
+    if (busy_) return false;
+    variables_.clear();
+    return true;
+  }
 
  private:
   enum class Flow { Next, End, Abandon };

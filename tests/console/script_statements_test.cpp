@@ -228,16 +228,21 @@ TEST_F(ScriptTest, StopEndsALoopOfStatements) {
 TEST_F(ScriptTest, ASecondStartDuringARunIsRefused) {
   const QString other = WriteScript("+other\n", "other.txt");
   std::vector<ScriptEnd> nested;
+  bool cleared = true;
   host.onPump = [&] {
-    if (nested.empty()) {
+    if (nested.empty() && !interp.Variables().empty()) {
       nested.push_back(interp.Run(other));
       nested.push_back(interp.Continue(other, 0));
       nested.push_back(interp.Step(other, 0));
+      cleared = interp.ClearVariables();
     }
   };
-  EXPECT_EQ(Run("+first\n+second\n"), ScriptEnd::EndOfFile);
+  EXPECT_EQ(Run(kDecl + "%Set I=\"1\"\n%If (I==1)\n%Then\n+first\n%EndIf\n"), ScriptEnd::EndOfFile);
   EXPECT_THAT(nested, ElementsAre(ScriptEnd::Busy, ScriptEnd::Busy, ScriptEnd::Busy));
-  EXPECT_THAT(host.monitor, ElementsAre(Comment("first"), Comment("second")));
+  EXPECT_FALSE(cleared);
+  EXPECT_THAT(host.monitor, ElementsAre(Comment("first")));
+  EXPECT_TRUE(interp.ClearVariables());
+  EXPECT_THAT(interp.Variables(), IsEmpty());
 }
 
 TEST_F(ScriptTest, MissingFileDoesNotStart) {
