@@ -1,0 +1,215 @@
+// The script interpreter: the run of a script file with its variables, If and While
+// blocks, and the Continue and Step modes that send a script's command lines one after
+// another. It has no widgets: it reports to a ScriptHost (the runner window, or a test's
+// fake) and asks it to send, pump, pause and reopen the port.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/script_file.h"
+
+namespace qzlink {
+struct TReply;
+}
+
+namespace console {
+
+// What the interpreter needs of the window that runs it.
+class ScriptHost {
+ public:
+  virtual ~ScriptHost() = default;
+
+  // Sends a command through the link and keeps the reply as the session's last reply.
+  // nullptr: no reply record.
+  virtual qzlink::TReply* SendCommand(int code, std::string_view data) = 0;
+  // The session's last reply (nullptr before any command was sent).
+  virtual const qzlink::TReply* LastReply() const = 0;
+
+  // A message box.
+  virtual void ShowMessage(const QString& text) = 0;
+  // One line added to the monitor.
+  virtual void AddMonitorLine(const QString& line) = 0;
+  // The line-number field, repainted at once.
+  virtual void ShowLineNumber(int number) = 0;
+  // The command panel's code, password and data fields for the line being sent.
+  virtual void ShowCommandLine(const QString& code, const QString& password, const QString& data) = 0;
+  // The result-code and status fields.
+  virtual void ShowResult(const QString& resultCode, const QString& statusBytes) = 0;
+
+  // The variables window: emptied at the start of a run, a row per declared variable,
+  // a value written by "Set".
+  virtual void VariablesReset() = 0;
+  virtual void VariableDeclared(int index, const QString& name) = 0;
+  virtual void VariableAssigned(int index, const QString& value) = 0;
+
+  // "Не перерисовывать форму" and "Не выводить данные".
+  virtual bool NoRepaint() const = 0;
+  virtual bool NoOutput() const = 0;
+  // Runs pending window messages (the stop button may be pressed meanwhile).
+  virtual void ProcessMessages() = 0;
+  virtual void Repaint() = 0;
+  // A pause that keeps no window running.
+  virtual void Pause(int ms) = 0;
+
+  // 1 serial port, 2 USB, 3 relay server.
+  virtual int ConnectionKind() const = 0;
+  // The port selected in the main window.
+  virtual QString SerialPortName() const = 0;
+  // Closes the serial port and opens it again at a rate; false when it did not open.
+  virtual bool ReopenSerialPort(const QString& port, int baud) = 0;
+  // Selects an item (0..10) of the main window's speed list.
+  virtual void SelectSpeedIndex(int index) = 0;
+  // The main window's serial disconnect path, after a reopen that failed.
+  virtual void DisconnectSerial() = 0;
+
+  virtual QDateTime Now() const { return QDateTime::currentDateTime(); }
+};
+
+struct ScriptVariable {
+  std::string Name;   // declaration prefix + declared name
+  std::string Value;
+  int Kind = 0;
+};
+
+// How a run, Continue or Step came to an end.
+enum class ScriptEnd {
+  NotStarted,  // no file, or the file is missing or unreadable (message shown)
+  Busy,        // another run, Continue or Step is still going on: nothing done
+  EndOfFile,   // "Конец файла!"
+  Ended,       // an error ended it (message shown)
+  Abandoned,   // an error abandoned it (message shown, the line in the monitor)
+  Stopped,     // the stop request
+  Done,        // Step: the line was done
+};
+
+// The limits of one run.
+inline constexpr int kMaxVariables = 100;
+inline constexpr int kMaxBlocks = 100;
+inline constexpr int kMaxNesting = 100;
+inline constexpr int kMaxParameters = 20;
+
+class ScriptInterpreter {
+ public:
+  explicit ScriptInterpreter(ScriptHost& host);
+
+  // The run of a whole script.
+  ScriptEnd Run(const QString& fileName);
+  // Sends the command lines after line `fromLine` (a count from the start of the file)
+  // until the end, an error or the stop request.
+  ScriptEnd Continue(const QString& fileName, int fromLine);
+  // Does the one line after line `fromLine`.
+  ScriptEnd Step(const QString& fileName, int fromLine);
+  // The line number text of Continue and Step as an integer; nullopt (and a message
+  // through the host) when it is none.
+  std::optional<int> LineNumberFrom(const QString& text);
+
+  // "Стоп": looked at after every line of a run and after every command of Continue.
+  void RequestStop() { stopRequested_ = true; }
+  void ClearStopRequest() { stopRequested_ = false; }
+  bool StopRequested() const { return stopRequested_; }
+  bool Busy() const { return busy_; }
+
+  // Lines read in the current or last pass.
+  int LineNumber() const { return lineNumber_; }
+  const std::vector<ScriptVariable>& Variables() const { return variables_; }
+  // Empties the variable table (a new script file was chosen); refused (false) while a
+  // run is going on, which keeps its variables to its end.
+  bool ClearVariables() {
+    if (busy_) return false;
+    variables_.clear();
+    return true;
+  }
+
+ private:
+  enum class Flow { Next, End, Abandon };
+
+  struct IfBlock {
+    int IfPos = -1, EndIfPos = -1, ThenPos = -1, ElsePos = -1;
+    bool ThenSeen = false, ElseSeen = false, Result = false, Fresh = false, InBranch = false;
+    int Depth = -1, Operator = -1;
+    int LeftKind = -1, RightKind = -1;
+    std::string LeftText, RightText;
+  };
+  struct WhileBlock {
+    int WhilePos = -1, EndWhilePos = -1, LoopState = 0, Depth = -1, Operator = -1;
+    int LeftKind = -1, RightKind = -1;
+    std::string LeftText, RightText;
+    bool Result = false;
+  };
+
+  bool Start(const QString& fileName);
+  void ResetRun();
+  int FileLine() const { return linePos_ + 1; }
+
+  Flow HandleStatement(const ScriptLineInfo& info);
+  Flow HandleSet(const ScriptLineInfo& info);
+  Flow HandleDelay(const ScriptLineInfo& info);
+  Flow HandleSetSpeed(const ScriptLineInfo& info);
+  Flow HandleIf(const ScriptLineInfo& info);
+  Flow HandleThenElse(Keyword keyword);
+  Flow HandleEndIf();
+  Flow HandleWhile(const ScriptLineInfo& info);
+  Flow HandleEndWhile();
+  Flow HandleRunCommand(const ScriptLineInfo& info);
+  Flow HandleOper(const ScriptLineInfo& info);
+  Flow HandlePrint(const ScriptLineInfo& info);
+
+  // A command line (the run's trimmed line, or Continue's and Step's cut line).
+  bool SendCommandLine(std::string_view text);
+  // Ends the run with a message box (none when the text is empty).
+  Flow EndWith(const QString& message);
+  Flow Abandon(const QString& message);
+  bool CheckReply(const qzlink::TReply* reply);
+  void LogExchange(const qzlink::TReply& reply);
+  void ShowReplyFields(const qzlink::TReply& reply);
+
+  int FindVariable(std::string_view name) const;
+  // %Ret N: field N of a sound last reply, empty past its fields or before any reply.
+  std::string ReplyFieldText(int n) const;
+  bool EvaluateIf(IfBlock& block, bool& result);
+  bool EvaluateWhile(WhileBlock& block, bool& result);
+
+  // The forward skips, counting nesting: the line index they stop at (LineCount() at
+  // the end of the file).
+  int SkipIfBranch(int from, bool stopAtElse);
+  int SkipLoopBody(int from);
+
+  void FinishEnded();
+
+  ScriptHost& host_;
+  ScriptFile file_;
+  bool busy_ = false;
+  bool stopRequested_ = false;
+  int lineNumber_ = 0;
+  int linePos_ = 0;   // the line being handled
+  int nextPos_ = 0;   // the line read next
+  std::string_view lineAsRead_;
+
+  int declState_ = 0;
+  bool afterDeclareEnd_ = false;
+  std::string prefix_;
+  std::vector<ScriptVariable> variables_;
+
+  std::vector<IfBlock> ifBlocks_;
+  std::array<int, kMaxNesting> ifStack_{};
+  int ifTop_ = -1;
+  std::vector<WhileBlock> whileBlocks_;
+  std::array<int, kMaxNesting> whileStack_{};
+  int whileTop_ = -1;
+  // Per line: the If or While block that line opened, -1 for none.
+  std::vector<int> ifAt_;
+  std::vector<int> whileAt_;
+  // Per line: where the forward skips from it stop (-2 not yet known).
+  std::vector<int> skipToElse_;
+  std::vector<int> skipToEndIf_;
+  std::vector<int> skipToEndWhile_;
+};
+
+}  // namespace console

@@ -1,0 +1,80 @@
+#include "console/script_messages.h"
+
+#include "link/link.h"
+#include "platform/cp1251.h"
+
+namespace console::script_text {
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// A fault message with the script line it happened on.
+QString AtLine(const char* utf8, int line) { return U(utf8) + U(" Строка ") + QString::number(line) + "."; }
+
+}  // namespace
+
+QString NoFileSelected() { return U("Внимание! Файл не выбран!"); }
+QString FileNotFound() { return U("Внимание! Файл не найден!"); }
+QString FileUnreadable() { return U("Внимание! Файл не удается прочитать!"); }
+QString EndOfFile() { return U("Конец файла!"); }
+
+QString DeclareBegAgain() { return U("Ошибка - ошибка в описаниях. DeclareBeg уже был ранее."); }
+QString NewOutsideSection() { return U("Ошибка - ошибка в описаниях. Оператор New расположен вне секции описаний."); }
+QString DeclareEndMisplaced() { return U("Ошибка - ошибка в описаниях. Ошибочное расположение DeclareEnd."); }
+QString SetSectionWrong() { return U("Ошибка - ошибка в описаниях. Секция определений неверна."); }
+QString IfOutsideSection() { return U("Ошибка - ошибка в If-Then. Оператор New расположен вне секции описаний."); }
+QString StatementOutsideSection() {
+  return U("Ошибка - ошибка в описаниях. Оператор New расположен вне секции описаний.");
+}
+QString PrintOutsideSection() { return U("Ошибка - ошибка в описаниях."); }
+QString DeclarationMisplaced() { return U("Ошибка - неверное расположение описания данных."); }
+
+QString SetMalformed() { return U("Ошибка - ошибка в операторе Set."); }
+QString SetUnknownVariable() { return U("Ошибка - присвоение несуществующей переменной."); }
+QString WhileNoOperator() { return U("Некорректная операция в операторе While - ошибка!"); }
+QString IfNoOperator() { return U("Некорректная операция в операторе If - ошибка!"); }
+QString VariableError() { return U("Ошибка переменной!"); }
+QString FirstParameterError() { return U("Ошибка первого параметра!"); }
+QString SecondParameterError() { return U("Ошибка второго параметра!"); }
+QString OperationError() { return U("Ошибка операции!"); }
+QString ResultError() { return U("Ошибка результата операции!"); }
+
+QString CommandTimeout() { return U("Ошибка выполнения команды. Таймаут"); }
+QString BadChecksum() { return U("Неверная контрольная сумма"); }
+QString CommandFailed() { return U("Ошибка выполнения команды"); }
+QString CommentLine(const QString& text) { return U("Комментарий:: ") + text + U("!!!"); }
+
+QString SetSpeedLine(const QString& port, const QString& speedText) {
+  return U("SetSpeed Port=") + port + U("  Speed=") + speedText;
+}
+QString PortReopened() { return U("Подключение порта - успешно!"); }
+QString PortReopenFailed() { return U("Ошибка подключения порта!"); }
+
+QString NotANumber(int line) { return AtLine("Ошибка - значение не является числом.", line); }
+QString DivisionByZero(int line) { return AtLine("Ошибка - деление на ноль.", line); }
+QString NegativeDelay(int line) { return AtLine("Ошибка - отрицательная задержка в операторе Delay.", line); }
+QString WrongCommandCode(int line) { return AtLine("Неверный код команды!", line); }
+QString ShortCommandLine(int line) { return AtLine("Ошибка - командная строка короче 9 символов.", line); }
+QString DataTooLong(int line) {
+  return platform::FromCp1251(qzlink::RefusalText(qzlink::Refusal::DataTooLong)) + U(" Строка ") +
+         QString::number(line) + ".";
+}
+QString SetSpeedNotSerial(int line) {
+  return AtLine("Ошибка - SetSpeed выполняется только при подключении через последовательный порт.", line);
+}
+QString TooManyVariables(int line) { return AtLine("Ошибка - больше 100 переменных.", line); }
+QString TooManyIfs(int line) { return AtLine("Ошибка - больше 100 операторов If.", line); }
+QString TooManyWhiles(int line) { return AtLine("Ошибка - больше 100 операторов While.", line); }
+QString IfTooDeep(int line) { return AtLine("Ошибка - вложенность If больше 100.", line); }
+QString WhileTooDeep(int line) { return AtLine("Ошибка - вложенность While больше 100.", line); }
+QString TooManyParameters(int line) { return AtLine("Ошибка - больше 20 параметров в RunCommand.", line); }
+QString FieldOutOfRange(int line) { return AtLine("Ошибка - номер поля ответа вне пределов 0-19.", line); }
+QString NoOpenIf(const QString& keyword, int line) {
+  return U("Ошибка - ") + keyword + U(" без оператора If. Строка ") + QString::number(line) + ".";
+}
+QString NoOpenWhile(int line) { return AtLine("Ошибка - EndWhile без оператора While.", line); }
+
+QString BadLineNumber() { return U("Ошибка - номер строки скрипта не является числом."); }
+
+}  // namespace console::script_text
