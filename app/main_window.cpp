@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QLayout>
 #include <QScreen>
 #include <QShowEvent>
@@ -34,7 +35,9 @@ TForm1::TForm1(QWidget* parent)
   Edit6->hide();
   Edit6->setText(session::DefaultAccessPassword());
   Edit6->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // '*'
-  // A fixed border: the window takes the size its content needs and keeps it.
+  // A fixed border: the window takes the size its content needs and keeps it, at least
+  // the width its six menus need side by side (no overflow button hiding one).
+  centralWidget()->setMinimumWidth(menuBar()->sizeHint().width());
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   adjustSize();
   if (const QScreen* screen = QGuiApplication::primaryScreen())

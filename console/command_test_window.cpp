@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStyle>
 
 #include "session/access_password.h"
 #include "session/config_keys.h"
@@ -27,6 +28,11 @@ TForm14::TForm14(QWidget* parent) : ui::Form(parent), StatusPanel0(new QLabel) {
              {Edit12, Edit7, Button3, Edit9, Edit8, Edit10, SpeedButton5},
              {Edit18, Edit13, Button4, Edit15, Edit14, Edit16, SpeedButton3},
              {Edit24, Edit19, Button5, Edit21, Edit20, Edit22, SpeedButton1}}};
+  // The status field holds six bytes as "XX XX XX XX XX XX".
+  for (const Slot& slot : slots_) {
+    const int text = slot.status->fontMetrics().horizontalAdvance(QStringLiteral("DD DD DD DD DD DD"));
+    slot.status->setMinimumWidth(text + 2 * slot.status->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 6);
+  }
   Edit5->setText(session::DefaultAccessPassword());
   ConnectHandlers();
 }

@@ -5,9 +5,13 @@
 #include <QAction>
 #include <QDialog>
 #include <QMenu>
+#include <QLabel>
 #include <QMenuBar>
+#include <QStatusTipEvent>
+#include <QCoreApplication>
 
 #include "app/main_menu.h"
+#include "support/screenshot.h"
 #include "console/command_test_window.h"
 
 namespace apptest {
@@ -140,6 +144,27 @@ TEST_F(MainWindowTest, ModemStateWindowByModelAndItsCaption) {
       EXPECT_EQ(family.windowTitle(), start);
     }
   }
+}
+
+TEST_F(MainWindowTest, AllTopLevelMenusFitTheBarAndMenuHoverKeepsTheStatusText) {
+  CreateWindows();
+  ShowAndActivate();
+  QMenuBar* bar = Form1->menuBar();
+  // The bar's overflow button stays hidden: every top-level menu has its place.
+  const auto* overflow = bar->findChild<QWidget*>(QStringLiteral("qt_menubar_ext_button"));
+  EXPECT_TRUE(overflow == nullptr || !overflow->isVisible());
+  for (QAction* menu : bar->actions()) {
+    const QRect place = bar->actionGeometry(menu);
+    EXPECT_TRUE(bar->rect().contains(place)) << menu->text().toStdString();
+  }
+  testsupport::SaveScreenshot(Form1, QStringLiteral("Form1"));
+  // A menu item's hover text (empty here) does not wipe the status bar's text.
+  Form1->SetStatusText(QStringLiteral("   Модель:X,    Версия:5.03,     QZ1."));
+  Form1->N11->hover();
+  QStatusTipEvent tip{QString()};
+  QCoreApplication::sendEvent(Form1, &tip);
+  EXPECT_EQ(Form1->StatusText(), QStringLiteral("   Модель:X,    Версия:5.03,     QZ1."));
+  EXPECT_TRUE(Form1->StatusPanel0->isVisible());
 }
 
 }  // namespace

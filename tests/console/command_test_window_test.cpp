@@ -140,6 +140,11 @@ TEST_F(CommandWindowTest, StatusBytesShowAsTwoDigitsEach) {
   EXPECT_EQ(Form14->Edit10->text(), "01 02 03 04 05 06");
   EXPECT_EQ(Form14->Edit9->text(), "0000");
   EXPECT_FALSE(Form14->Edit8->text().isEmpty());
+  // The field is wide enough for all six bytes.
+  ShowModal(Form14, [] {
+    for (QLineEdit* field : {Form14->Edit4, Form14->Edit10, Form14->Edit16, Form14->Edit22})
+      EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(QStringLiteral("01 02 03 04 05 06")) + 4);
+  });
 }
 
 TEST_F(CommandWindowTest, EachRefusalSendsNothingAndSaysWhy) {
@@ -233,16 +238,30 @@ TEST_F(CommandWindowTest, EnterInACodeEditOfTheShownWindowPressesNoButton) {
   EXPECT_TRUE(TakeRequests().empty());
 }
 
-TEST_F(CommandWindowTest, ATimeOutShowsWhatTheRecordHoldsWithoutAMessage) {
-  reg_.AddFault({sim::Fault::Silence, -1});
-  Form14->Edit6->setText("21");
-  Form14->Button1Click();
-  ASSERT_NE(Form2->LastReply, nullptr);
-  EXPECT_TRUE(Form2->LastReply->Has(qzlink::StatusTimeout));
-  EXPECT_TRUE(presenter_.messages().isEmpty());
-  EXPECT_TRUE(Form14->SpeedButton2->isEnabled());
-  EXPECT_EQ(Form14->Edit3->text(), platform::FromCp1251(Form2->LastReply->ErrorCode));
-  EXPECT_EQ(Form14->Edit4->text(), console::StatusBytesText(Form2->LastReply->StatusBytes));
+TEST_F(CommandWindowTest, AReplyWithoutAFreshSoundAnswerShowsItsFaultNeverTheOldCode) {
+  const struct {
+    const char* name;
+    sim::Fault fault;
+    const char* reason;
+  } cases[] = {
+      {"silence", {sim::Fault::Silence, -1}, "Таймаут устройства! Ошибка!"},
+      {"bad checksum", {sim::Fault::BadChecksum, -1}, "Ошибка приема данных! Неверная контрольная сумма!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reg_.ClearFaults();
+    Form14->Edit6->setText("21");
+    Form14->Button1Click();
+    ASSERT_EQ(Form14->Edit3->text(), "0000");
+    reg_.AddFault(c.fault);
+    Form14->Button1Click();
+    ASSERT_NE(Form2->LastReply, nullptr);
+    EXPECT_TRUE(presenter_.messages().isEmpty());
+    EXPECT_TRUE(Form14->SpeedButton2->isEnabled());
+    EXPECT_TRUE(Form14->Edit3->text().isEmpty());
+    EXPECT_EQ(Form14->Edit2->text(), QString::fromUtf8(c.reason));
+    EXPECT_EQ(Form14->Edit4->text(), console::StatusBytesText(Form2->LastReply->StatusBytes));
+  }
 }
 
 TEST_F(CommandWindowTest, NoRecordLeavesTheReplySideEmptyAndTheQueryButtonOff) {

@@ -30,6 +30,7 @@
 #include "sim/simulator.h"
 #include "ui/presenter.h"
 #include "ui/scripted_presenter.h"
+#include "support/screenshot.h"
 #include "support/workspace.h"
 
 namespace windowtest {
@@ -113,16 +114,7 @@ class WindowTest : public ::testing::Test {
     for (size_t i = 0; i < bytes.size(); ++i) reg_.State().status[i] = static_cast<uint8_t>(bytes[i] | 0x80);
   }
 
-  // Saves what a window shows under the build folder's screenshots/ for a person to see
-  // (the build folder ctest names, else the one above the test program).
-  static void SaveScreenshot(QWidget* widget, const QString& name) {
-    const QByteArray dir = qgetenv("QZ_TEST_BINARY_DIR");
-    const QString build = dir.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/..")
-                                        : QString::fromLocal8Bit(dir);
-    const QString folder = QDir::cleanPath(build + QStringLiteral("/screenshots"));
-    QDir().mkpath(folder);
-    EXPECT_TRUE(widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
-  }
+  static void SaveScreenshot(QWidget* widget, const QString& name) { testsupport::SaveScreenshot(widget, name); }
 
   static std::string W(const char* utf8) { return platform::Utf8ToCp1251(utf8); }
 
