@@ -24,8 +24,13 @@ struct MenuWindow {
 // The items that show one window each.
 const MenuWindow kMenuWindows[] = {
     {"N5", 3},
+    {"N9", 8},
+    {"N10", 9},
+    {"N15", 54},
     {"N21", 27},
     {"N23", 32},
+    {"N41", 47},
+    {"N47", 41},
 };
 
 }  // namespace

@@ -6,6 +6,11 @@
 #include <exception>
 
 #include "console/command_test_window.h"
+#include "sales/cash_drawer_window.h"
+#include "sales/non_fiscal_receipt_window.h"
+#include "sales/receipt_copy_window.h"
+#include "sales/service_cash_window.h"
+#include "sales/tape_copy_window.h"
 #include "session/session_state.h"
 #include "settings/date_time_window.h"
 #include "settings/decimal_point_window.h"
@@ -22,9 +27,14 @@ const std::vector<WindowEntry>& WindowRegistry() {
       Window<TForm2, &Form2>(2),
       Window<TForm3, &Form3>(3),
       Window<TForm5, &Form5>(5),
+      Window<TForm8, &Form8>(8),
+      Window<TForm9, &Form9>(9),
       Window<TForm14, &Form14>(14),
       Window<TForm27, &Form27>(27),
       Window<TForm32, &Form32>(32),
+      Window<TForm41, &Form41>(41),
+      Window<TForm47, &Form47>(47),
+      Window<TForm54, &Form54>(54),
       Window<TForm60, &Form60>(60),
   };
   return windows;
