@@ -7,6 +7,13 @@
 
 namespace qzlink {
 
+// Every attempt is bounded, however the register keeps sending: it ends as a time-out
+// once kAttemptTimeLimitMs have passed since its frame was handed to the transport (SYN
+// bytes extend the wait up to there, no further), or once it has read kAttemptByteLimit
+// bytes other than SYN without the reply ending.
+inline constexpr int kAttemptTimeLimitMs = 60000;
+inline constexpr int kAttemptByteLimit = 4096;
+
 // How one attempt's transfer ended.
 enum class TransferOutcome {
   ReadReply,  // go on with the reading loop over FetchByte

@@ -65,7 +65,7 @@ TEST(ReplyReader, LinkFaults) {
     uint32_t status;
   };
   const Case cases[] = {
-      {"nak", "\x15", qzlink::StatusNak},
+      {"nak", "\x15", qzlink::StatusNak | qzlink::StatusTimeout},
       {"silence", "", qzlink::StatusTimeout},
       {"checksum mismatch", badSum, qzlink::StatusBadChecksum},
       {"etx before the checksum", earlyEnd, qzlink::StatusBadChecksum},
@@ -85,7 +85,8 @@ TEST(ReplyReader, NakKeepsThePreviousResultCode) {
   ReplyBench bench;
   bench.Attempt(Reply("0107", "5;"), 0x21);
   EXPECT_EQ(bench.Attempt("\x15", 0x21), 0);
-  EXPECT_EQ(bench.record.Status, qzlink::StatusNak);
+  // No fresh reply: a time-out for every judge, though the code is still the last one.
+  EXPECT_EQ(bench.record.Status, qzlink::StatusNak | qzlink::StatusTimeout);
   EXPECT_EQ(bench.record.ErrorCode, "0107");
   EXPECT_EQ(bench.record.ReceivedFrame, "\x15");
 }
