@@ -137,15 +137,13 @@ int Link::Exchange(int code, std::string_view data) {
   s.reader.PrepareAttempt();
   s.record.SentFrame = BuildRequestFrame(s.seq, cmd, s.lastRequest);
 
-  platform::Clock& clock = platform::CurrentClock();
-  const int64_t deadline = clock.NowMs() + clock.TimeoutMs(kAttemptTimeLimitMs);
   TransferOutcome outcome = transport->Transfer(s.record.SentFrame);
   if (outcome != TransferOutcome::ReadReply) {
     s.record.Status = StatusTimeout;  // no fresh reply came back
     LogReply(false);
     return outcome == TransferOutcome::Reopened ? 0 : -1;
   }
-  LogReply(ReadReply(*transport, deadline));
+  LogReply(ReadReply(*transport));
   return 0;
 }
 
@@ -189,12 +187,13 @@ void Link::NoLinkError() {
   if (s.host) s.host->ShowMessage(QString::fromUtf8("Ошибка выбора устройства подключения!"));
 }
 
-// One reading loop, bounded by the attempt's deadline and byte limit. True when any byte
-// other than SYN arrived (the record's received bytes are then this attempt's).
-bool Link::ReadReply(Transport& transport, int64_t deadline) {
+// One reading loop, bounded in time and bytes. True when any byte other than SYN arrived
+// (the record's received bytes are then this attempt's).
+bool Link::ReadReply(Transport& transport) {
   State& s = *d_;
   const bool usbUp = s.host && s.host->UsbButtonCaption() == QString::fromUtf8(kUsbDisconnectCaption);
   platform::Clock& clock = platform::CurrentClock();
+  const int64_t deadline = clock.NowMs() + clock.TimeoutMs(kAttemptTimeLimitMs);
   int bytes = 0;
   bool spent = false;
   s.emptyReads = 0;

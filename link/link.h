@@ -109,7 +109,7 @@ class Link {
   struct State;
   Transport* ActiveTransport();
   void NoLinkError();
-  bool ReadReply(Transport& transport, int64_t deadline);
+  bool ReadReply(Transport& transport);
   void LogReply(bool fresh);
 
   std::unique_ptr<State> d_;

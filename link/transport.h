@@ -7,10 +7,11 @@
 
 namespace qzlink {
 
-// Every attempt is bounded, however the register keeps sending: it ends as a time-out
-// once kAttemptTimeLimitMs have passed since its frame was handed to the transport (SYN
-// bytes extend the wait up to there, no further), or once it has read kAttemptByteLimit
-// bytes other than SYN without the reply ending.
+// Every attempt is bounded, however the register keeps sending: its reading (the reading
+// loop, and the USB transport's bulk reads) ends, as a time-out, once kAttemptTimeLimitMs
+// have passed since it began (SYN bytes extend the wait up to there, no further), or once
+// the loop has read kAttemptByteLimit bytes other than SYN without the reply ending.
+// Writes have bounds of their own.
 inline constexpr int kAttemptTimeLimitMs = 60000;
 inline constexpr int kAttemptByteLimit = 4096;
 
