@@ -118,6 +118,4 @@ std::string TForm1::DefaultAccessPassword() const { return session::DefaultAcces
 
 void TForm1::ShowMessage(const QString& text) { ui::ShowMessage(text); }
 
-void TForm1::Terminate() { app::Terminate(); }
-
 #include "moc_main_window.cpp"

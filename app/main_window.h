@@ -92,7 +92,6 @@ class TForm1 : public QMainWindow, public Ui::TForm1, public qzlink::LinkHost, p
   qzlink::LampColor UsbLampColor() const override;
   std::string DefaultAccessPassword() const override;
   void ShowMessage(const QString& text) override;
-  void Terminate() override;
 
   // The relay client socket.
   QTcpSocket* const ClientSocket1;

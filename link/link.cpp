@@ -64,13 +64,22 @@ struct Link::State {
   int lastCommand = 0;
   std::string lastRequest;
   Refusal refusal = Refusal::None;
+  bool noLink = false;  // the last attempt found no open link and sent nothing
 
   bool NoComments() const { return host && host->NoLogComments(); }
   void Pause(int ms) { platform::CurrentClock().Sleep(ms); }
 };
 
 Link::Link(LinkHost* host) : d_(std::make_unique<State>()) { d_->host = host; }
-Link::~Link() = default;
+
+// The host may be gone by now (the program's link outlives the main window): only the
+// port and the log are touched.
+Link::~Link() {
+  if (!d_->serial.IsOpen()) return;
+  d_->serial.Purge();
+  d_->log.Write("end", {}, false);
+  d_->serial.Close();
+}
 
 void Link::SetHost(LinkHost* host) { d_->host = host; }
 LinkHost* Link::Host() const { return d_->host; }
@@ -86,6 +95,7 @@ TReply* Link::SendCommand(int code, std::string_view data) {
   if (d_->refusal != Refusal::None) return nullptr;
   d_->reader.LinkReady = true;
   Exchange(code, data);
+  if (d_->noLink) return nullptr;
   for (int attempt = 0; attempt < d_->retryCount; ++attempt) {
     Received received = Judge(d_->record.ReceivedFrame);
     bool vcpResend = received == Received::Complete && d_->record.Has(StatusTimeout) && d_->host &&
@@ -97,6 +107,7 @@ TReply* Link::SendCommand(int code, std::string_view data) {
       d_->seq = d_->seqPrev;
       std::string request = d_->lastRequest;
       Exchange(d_->lastCommand, request);
+      if (d_->noLink) return nullptr;
     }
     if (received != Received::CutShort && d_->abort) return nullptr;
   }
@@ -104,12 +115,16 @@ TReply* Link::SendCommand(int code, std::string_view data) {
 }
 
 int Link::Exchange(int code, std::string_view data) {
+  d_->noLink = false;
   if (!d_->reader.LinkReady) return -1;
   if (!FitsRequestFrame(data)) {
     d_->refusal = Refusal::DataTooLong;
     return -1;
   }
   State& s = *d_;
+  // Nothing is recorded, counted or logged for a request that cannot leave.
+  Transport* transport = ActiveTransport();
+  if (!transport) return -1;
   s.lastRequest.assign(data.data(), data.size());
   s.lastCommand = code;
   s.record.Command = code;
@@ -121,20 +136,29 @@ int Link::Exchange(int code, std::string_view data) {
   s.reader.PrepareAttempt();
   s.record.SentFrame = BuildRequestFrame(s.seq, cmd, s.lastRequest);
 
-  Transport* transport = ActiveTransport();
-  if (!transport) return -1;
   TransferOutcome outcome = transport->Transfer(s.record.SentFrame);
   if (outcome != TransferOutcome::ReadReply) {
     s.record.Status = StatusTimeout;  // no fresh reply came back
+    LogReply(false);
     return outcome == TransferOutcome::Reopened ? 0 : -1;
   }
-  ReadReply(*transport);
-  if (!s.NoComments()) {
-    std::string body = ";";
-    body += MaskReplyBytes(s.lastCommand, s.lastRequest, s.record.ReceivedFrame);
-    WriteLog(platform::FormatC("%X SYN=%ld", (s.reader.ReplySeq % 95) + 0x20, static_cast<long>(s.reader.SynCount)), body);
-  }
+  LogReply(ReadReply(*transport));
   return 0;
+}
+
+// The reply entry: what arrived in this attempt, or a line saying that nothing did.
+void Link::LogReply(bool fresh) {
+  State& s = *d_;
+  if (s.NoComments() || !s.log.IsOn()) return;
+  if (!fresh) {
+    WriteLog(platform::FormatC("SYN=%ld", static_cast<long>(s.reader.SynCount)),
+             platform::Utf8ToCp1251(";Нет ответа"));
+    return;
+  }
+  std::string body = ";";
+  body += MaskReplyBytes(s.lastCommand, s.lastRequest, s.record.ReceivedFrame, s.reader.ReceivedField);
+  WriteLog(platform::FormatC("%X SYN=%ld", (s.reader.ReplySeq % 95) + 0x20, static_cast<long>(s.reader.SynCount)),
+           body);
 }
 
 Transport* Link::ActiveTransport() {
@@ -150,32 +174,47 @@ Transport* Link::ActiveTransport() {
     s.record.Status = StatusTimeout;  // the transport of this kind is not wired
     return nullptr;
   }
-  FatalUsageError();
+  NoLinkError();
   return nullptr;
 }
 
-void Link::FatalUsageError() {
+// No open link: the user is told, nothing is sent and the program goes on.
+void Link::NoLinkError() {
   State& s = *d_;
   s.record.Status = StatusTimeout;
-  s.abort = true;
-  if (!s.host) return;
-  s.host->ShowMessage(QString::fromUtf8("Ошибка выбора устройства подключения!"));
-  s.host->Terminate();
+  s.noLink = true;
+  if (s.host) s.host->ShowMessage(QString::fromUtf8("Ошибка выбора устройства подключения!"));
 }
 
-void Link::ReadReply(Transport& transport) {
+// One reading loop, bounded in time and bytes. True when any byte other than SYN arrived
+// (the record's received bytes are then this attempt's).
+bool Link::ReadReply(Transport& transport) {
   State& s = *d_;
   const bool usbUp = s.host && s.host->UsbConnected();
+  platform::Clock& clock = platform::CurrentClock();
+  const int64_t deadline = clock.NowMs() + clock.TimeoutMs(kAttemptTimeLimitMs);
+  int bytes = 0;
+  bool spent = false;
   s.emptyReads = 0;
-  while (true) {
-    while (!s.reader.FrameEnded && ReadReplyByte(s.reader, s.record, transport, usbUp) == 1) s.emptyReads = 0;
+  while (!spent) {
+    while (!s.reader.FrameEnded) {
+      if (bytes >= kAttemptByteLimit || clock.NowMs() >= deadline) {
+        spent = true;
+        break;
+      }
+      if (ReadReplyByte(s.reader, s.record, transport, usbUp) != 1) break;
+      s.emptyReads = 0;
+      if (s.reader.LastByte != kSyn) ++bytes;
+    }
     if (s.reader.LinkReady) break;
     if (++s.emptyReads >= kEmptyPassLimit) break;
   }
   s.reader.FrameEnded = false;
   transport.ResetRead();
+  const bool fresh = s.reader.ReceivedLength > 0;
   ParseReply(s.reader, s.record, s.lastCommand, s.lastRequest);
   s.reader.FinishAttempt();
+  return fresh;
 }
 
 TReply* Link::ResendLastCommand(int newSeq) {
@@ -193,6 +232,10 @@ int Link::SendLocalAccessFrame() {
     s.refusal = Refusal::DataTooLong;
     return -1;
   }
+  if (!s.serial.IsOpen()) {  // nothing can be written: nothing is recorded or logged
+    s.reader.LinkReady = true;
+    return 0;
+  }
   constexpr int kCode = 0x88;
   s.lastRequest = data;
   s.lastCommand = kCode;
@@ -202,12 +245,10 @@ int Link::SendLocalAccessFrame() {
   WriteLog(platform::FormatC("%X", SeqByte(s.seq)), platform::FormatC("%X", kCode) + MaskRequestData(kCode, data));
   s.reader.PrepareAttempt();
   s.record.SentFrame = BuildRequestFrame(s.seq, kCode, data);
-  if (s.serial.IsOpen()) {
-    s.serial.FlushAndPurge();
-    s.serial.Write(s.record.SentFrame);
-    s.Pause(kLocalAccessPauseMs);
-    s.serial.FlushAndPurge();
-  }
+  s.serial.FlushAndPurge();
+  s.serial.Write(s.record.SentFrame);
+  s.Pause(kLocalAccessPauseMs);
+  s.serial.FlushAndPurge();
   s.reader.LinkReady = true;
   return 0;
 }

@@ -34,6 +34,7 @@ std::string RefusalText(Refusal refusal);
 class Link {
  public:
   explicit Link(LinkHost* host = nullptr);
+  // An open serial port is closed with its session-end line, as ClosePort does.
   ~Link();
   Link(const Link&) = delete;
   Link& operator=(const Link&) = delete;
@@ -52,19 +53,21 @@ class Link {
 
   // Sends one command with its data text (parameters each ended by ';', the access
   // password first), resending on silence up to RetryCount times. Returns the reply
-  // record, or nullptr when the exchange was aborted or the request was refused
-  // (LastRefusal() then says why; nothing was sent).
+  // record, or nullptr when the exchange was aborted, no link is open (the user was
+  // told; nothing was sent) or the request was refused (LastRefusal() then says why;
+  // nothing was sent).
   TReply* SendCommand(int code, std::string_view data);
   // One attempt: 0 ran to its end (also after a relay reopen); -1 not ready, wrong or
-  // unconnected transport, transport failure or refused request. An attempt that got no
-  // fresh reply leaves StatusTimeout in the record.
+  // unconnected transport (nothing recorded or sent), transport failure or refused
+  // request. An attempt that got no fresh reply leaves StatusTimeout in the record.
   int Exchange(int code, std::string_view data);
   // Sends the last request again; newSeq 0 repeats its sequence byte, any other value
   // takes the next one. nullptr while the link is not ready.
   TReply* ResendLastCommand(int newSeq);
   // Writes the local-access frame (88h, counter 20 set to 0) on the serial port without
   // reading a reply. 1 when the USB lamp is lime (nothing sent); -1 when the default
-  // password makes the data text too long for a frame (nothing sent); else 0.
+  // password makes the data text too long for a frame (nothing sent); else 0. With no
+  // serial port open nothing is recorded, counted or logged.
   int SendLocalAccessFrame();
   bool SetReady(bool ready);
   int SetRetryCount(int count);
@@ -99,8 +102,9 @@ class Link {
  private:
   struct State;
   Transport* ActiveTransport();
-  void FatalUsageError();
-  void ReadReply(Transport& transport);
+  void NoLinkError();
+  bool ReadReply(Transport& transport);
+  void LogReply(bool fresh);
 
   std::unique_ptr<State> d_;
 

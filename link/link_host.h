@@ -43,8 +43,6 @@ class LinkHost {
 
   // A plain modal message with an OK button.
   virtual void ShowMessage(const QString& text) = 0;
-  // Tells the application to end once control returns to the message loop.
-  virtual void Terminate() = 0;
 };
 
 }  // namespace qzlink

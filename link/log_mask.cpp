@@ -30,7 +30,7 @@ std::string_view Parameter(std::string_view data, int wanted) {
 
 bool Applies(const MaskRule& rule, int code, bool reply, std::string_view requestData) {
   if (rule.reply != reply || (rule.code != -1 && rule.code != code)) return false;
-  return rule.whenItem == 0 || Parameter(requestData, rule.whenItem) == rule.whenValue;
+  return rule.whenItem == 0 || ParameterNumber(Parameter(requestData, rule.whenItem)) == rule.whenNumber;
 }
 
 bool Listed(const std::vector<const MaskRule*>& rules, int position) {
@@ -56,16 +56,30 @@ void MaskItems(std::string& text, size_t begin, size_t end, const std::vector<co
 
 }  // namespace
 
+std::optional<long> ParameterNumber(std::string_view parameter) {
+  std::size_t at = 0;
+  while (at < parameter.size() && (parameter[at] == ' ' || parameter[at] == '\t')) ++at;
+  bool negative = false;
+  if (at < parameter.size() && (parameter[at] == '+' || parameter[at] == '-')) negative = parameter[at++] == '-';
+  if (at >= parameter.size() || parameter[at] < '0' || parameter[at] > '9') return std::nullopt;
+  long value = 0;
+  constexpr long kCap = 1000000;  // any larger number is as good as "not the one we look for"
+  for (; at < parameter.size() && parameter[at] >= '0' && parameter[at] <= '9'; ++at) {
+    value = std::min(kCap, value * 10 + (parameter[at] - '0'));
+  }
+  return negative ? -value : value;
+}
+
 const std::vector<MaskRule>& MaskRules() {
   static const std::vector<MaskRule> rules = {
-      {-1, false, {1}, 0, {}},         // the access password of every request
-      {0x2B, false, {2, 3, 4}, 0, {}}, // new mode passwords
-      {0x2F, false, {3}, 0, {}},       // new operator password
-      {0x35, false, {2}, 0, {}},       // new password
-      {0x40, false, {3}, 0, {}},       // tax inspector's password
-      {0xBA, false, {5}, 0, {}},       // WiFi network password
-      {0xBB, true, {4}, 0, {}},        // WiFi network password read back
-      {0xB4, false, {3}, 2, "5"},      // SIM card PIN (network setting 5)
+      {-1, false, {1}, 0, 0},          // the access password of every request
+      {0x2B, false, {2, 3, 4}, 0, 0},  // new mode passwords
+      {0x2F, false, {3}, 0, 0},        // new operator password
+      {0x35, false, {2}, 0, 0},        // new password
+      {0x40, false, {3}, 0, 0},        // tax inspector's password
+      {0xBA, false, {5}, 0, 0},        // WiFi network password
+      {0xBB, true, {4}, 0, 0},         // WiFi network password read back
+      {0xB4, false, {3}, 2, 5},        // SIM card PIN (network setting 5)
   };
   return rules;
 }
@@ -76,18 +90,15 @@ std::string MaskRequestData(int code, std::string_view data) {
   return text;
 }
 
-std::string MaskReplyBytes(int code, std::string_view requestData, std::string_view received) {
+std::string MaskReplyBytes(int code, std::string_view requestData, std::string_view received,
+                           std::span<const uint8_t> fieldOf) {
   std::string text(received);
   std::vector<const MaskRule*> rules = RulesFor(code, true, requestData);
   if (rules.empty()) return text;
-  size_t soh = text.find('\x01');
-  if (soh == std::string::npos || soh + 4 >= text.size()) return text;
-  size_t codeEnd = text.find(';', soh + 4);
-  if (codeEnd == std::string::npos) return text;
-  int length = static_cast<uint8_t>(text[soh + 1]) - 0x30;
-  size_t begin = codeEnd + 1;
-  size_t end = std::min(text.size(), begin + static_cast<size_t>(std::max(length, 0)));
-  MaskItems(text, begin, end, rules);
+  const std::size_t marked = std::min(text.size(), fieldOf.size());
+  for (std::size_t i = 0; i < marked; ++i) {
+    if (fieldOf[i] != 0 && Listed(rules, fieldOf[i])) text[i] = '*';
+  }
   return text;
 }
 

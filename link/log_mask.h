@@ -5,6 +5,9 @@
 
 #include "link/link.h"
 
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +19,12 @@ struct MaskRule {
   bool reply;              // false: request parameters; true: reply data fields
   std::vector<int> items;  // positions counted from 1 (parameters or fields)
   int whenItem = 0;        // when non-zero, the rule applies only if this request
-  std::string_view whenValue;  // parameter holds exactly whenValue
+  int whenNumber = 0;      // parameter reads as this number ("5", "05", " 5", "+5")
 };
+
+// The number a request parameter gives when read as an integer: leading blanks, an
+// optional sign, then the leading digits; nullopt when no digit follows.
+std::optional<long> ParameterNumber(std::string_view parameter);
 
 // The rules in force.
 const std::vector<MaskRule>& MaskRules();
@@ -27,7 +34,9 @@ const std::vector<MaskRule>& MaskRules();
 std::string MaskRequestData(int code, std::string_view data);
 
 // The received reply bytes with the characters of every secret data field replaced by
-// '*' (the data lies after the result code's ';' and runs LEN - 30h bytes).
-std::string MaskReplyBytes(int code, std::string_view requestData, std::string_view received);
+// '*'. fieldOf[i] is the reply data field (from 1) that received[i] was read into by the
+// reply reader, 0 for any other byte; bytes past fieldOf count as 0.
+std::string MaskReplyBytes(int code, std::string_view requestData, std::string_view received,
+                           std::span<const uint8_t> fieldOf);
 
 }  // namespace qzlink

@@ -1,6 +1,8 @@
 #include "link/protocol_log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
@@ -27,10 +29,23 @@ std::string Stamp(const LogTime& t) {
                            t.second);
 }
 
-const std::string& Words(bool start) {
-  static const std::string startWords = platform::Utf8ToCp1251(";Начало сеанса   ");
-  static const std::string endWords = platform::Utf8ToCp1251(";Конец Сеанса   ");
-  return start ? startWords : endWords;
+// Built on each use: the session-end line may be written while the program's statics
+// are being torn down.
+std::string Words(bool start) {
+  return platform::Utf8ToCp1251(start ? ";Начало сеанса   " : ";Конец Сеанса   ");
+}
+
+// Opens the log for appending, created for its owner only; a file found with wider
+// rights is narrowed to 0600 first, and one that cannot be narrowed is not written.
+int OpenPrivate(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || (S_ISREG(st.st_mode) && (st.st_mode & 077) != 0 && ::fchmod(fd, 0600) != 0)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 void WriteAll(int fd, std::string_view bytes) {
@@ -72,7 +87,7 @@ std::string ProtocolLog::CommentLine(const LogTime& t, std::string_view head) {
 void ProtocolLog::Write(std::string_view head, std::string_view body, bool noComments) {
   if (fileName_.empty()) return;
   if (path_.empty()) path_ = CurrentDirectory() + "/" + fileName_;
-  int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  int fd = OpenPrivate(path_);
   if (fd < 0) return;  // the log cannot be written; the exchange goes on
   LogTime t = time_();
   std::string text;

@@ -64,17 +64,17 @@ bool RelayTransport::DiscardWaiting(QTcpSocket& socket) {
   return Active(&socket);
 }
 
-// Writes every byte, waiting in steps for the socket to take them (at most the stream's
-// time-out); false on a socket fault.
+// Writes every byte, waiting for the socket to take them for at most the stream's
+// time-out in all; false on a socket fault or when the time runs out.
 bool RelayTransport::WriteAll(QTcpSocket& socket, std::string_view bytes) {
   const auto size = static_cast<qint64>(bytes.size());
   if (socket.write(bytes.data(), size) != size) return false;
-  int waitedMs = 0;
+  platform::Clock& clock = platform::CurrentClock();
+  const int64_t deadline = clock.NowMs() + clock.TimeoutMs(kStreamTimeoutMs);
   while (socket.bytesToWrite() > 0) {
-    if (socket.waitForBytesWritten(platform::CurrentClock().TimeoutMs(kWaitStepMs))) continue;
-    if (!Active(&socket)) return false;
-    waitedMs += kWaitStepMs;
-    if (waitedMs >= kStreamTimeoutMs) return false;
+    const int64_t left = deadline - clock.NowMs();
+    if (left <= 0 || !Active(&socket)) return false;
+    socket.waitForBytesWritten(static_cast<int>(std::min<int64_t>(left, clock.TimeoutMs(kWaitStepMs))));
   }
   return Active(&socket);
 }

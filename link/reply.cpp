@@ -11,7 +11,7 @@ namespace {
 
 using Handler = void (*)(ReplyReader&, uint8_t, Transport*);
 
-void Add(ReplyReader& r, uint8_t b) { r.FrameSum += b; }
+void Add(ReplyReader& r, uint8_t b) { r.FrameSum = static_cast<uint16_t>(r.FrameSum + b); }
 
 void WaitSoh(ReplyReader& r, uint8_t b, Transport*) {
   r.FrameSum = 0;
@@ -48,10 +48,16 @@ void ReadCmd(ReplyReader& r, uint8_t b, Transport*) {
   r.ReaderCount = 0;
   r.ReplyDataSize = 0;
   r.ReplyCodeLength = 0;
+  r.CodeRun = 0;
+  r.DataField = 1;
   r.ReaderState = 4;
 }
 
 void ReadCode(ReplyReader& r, uint8_t b, Transport*) {
+  if (++r.CodeRun > kMaxResultCodeRun) {  // longer than any frame the record can hold
+    r.ReaderState = 0;
+    return;
+  }
   Add(r, b);
   if (b == static_cast<uint8_t>(kSeparator)) {
     r.ReaderState = r.ReplyDataLength == 0 ? 6 : 5;
@@ -62,6 +68,11 @@ void ReadCode(ReplyReader& r, uint8_t b, Transport*) {
 
 void ReadData(ReplyReader& r, uint8_t b, Transport*) {
   if (r.ReplyDataSize < r.ReplyData.size()) r.ReplyData[r.ReplyDataSize++] = static_cast<char>(b);
+  if (b == static_cast<uint8_t>(kSeparator)) {
+    if (r.DataField < UINT8_MAX) ++r.DataField;
+  } else if (r.StoredAt >= 0) {
+    r.ReceivedField[static_cast<std::size_t>(r.StoredAt)] = r.DataField;
+  }
   Add(r, b);
   ++r.ReaderCount;
   if (r.ReaderCount >= r.ReplyDataLength) r.ReaderState = 6;
@@ -118,11 +129,13 @@ void RunState(ReplyReader& r, uint8_t b, Transport* source) {
 }
 
 void StoreReceived(ReplyReader& r, TReply& reply, uint8_t b) {
+  r.StoredAt = -1;
   if (r.ReceivedLength < 0) r.ReceivedLength = 0;
   if (static_cast<std::size_t>(r.ReceivedLength) >= kMaxReceived) return;
   reply.ReceivedFrame.resize(static_cast<std::size_t>(r.ReceivedLength));
   reply.ReceivedFrame.push_back(static_cast<char>(b));
-  ++r.ReceivedLength;
+  r.ReceivedField[static_cast<std::size_t>(r.ReceivedLength)] = 0;
+  r.StoredAt = r.ReceivedLength++;
 }
 
 // Raw status bit -> status word bit.
@@ -160,7 +173,8 @@ uint32_t MapRawStatus(const std::array<uint8_t, 6>& raw) {
 uint32_t JudgeFrame(ReplyReader& r) {
   if (!r.LinkReady) return StatusTimeout;
   if (r.ReceivedBcc != r.FrameSum) r.LinkFaultFlags |= kFaultChecksum;
-  if (r.LinkFaultFlags & kFaultNak) return StatusNak;
+  // A NAK is an answer, but no fresh reply: the record must not read as the last one.
+  if (r.LinkFaultFlags & kFaultNak) return StatusNak | StatusTimeout;
   // An end of frame without a frame begun in this attempt is no reply at all.
   if (!r.FrameStarted) return StatusTimeout;
   if (r.LinkFaultFlags & (kFaultChecksum | kFaultEarlyEnd)) return StatusBadChecksum;
@@ -193,6 +207,7 @@ void ReplyReader::FinishAttempt() {
 void ReplyReader::Feed(uint8_t b, TReply& reply, Transport* source) {
   LastByte = b;
   if (b == kSyn) {
+    StoredAt = -1;
     ++SynCount;
     RunState(*this, b, source);
     return;

@@ -30,6 +30,9 @@ inline constexpr std::size_t kMaxFields = 20;       // data fields kept
 inline constexpr std::size_t kMaxReceived = 305;    // received bytes kept per attempt
 inline constexpr std::size_t kMaxReplyData = 299;   // reply data bytes kept by the reader
 inline constexpr std::size_t kMaxDataCopy = 256;    // bytes of TReply::Data
+// A result code that runs past this many bytes without its ';' is no frame: the
+// reader drops it and waits for the next SOH.
+inline constexpr std::size_t kMaxResultCodeRun = kMaxReceived;
 
 // The status word, TReply::Status: bytes C0..C3, C0 lowest, C3 the high byte.
 // Link faults (C3):
@@ -104,8 +107,9 @@ struct ReplyReader {
   std::array<char, kMaxReplyData> ReplyData{};
   std::size_t ReplyDataSize = 0;
   std::array<uint8_t, 6> RawStatus{};
-  int32_t FrameSum = 0;         // running sum of LEN..ENQ
+  uint16_t FrameSum = 0;        // running sum of LEN..ENQ, kept to the checksum's 16 bits
   int32_t ReceivedBcc = 0;      // value of the four BCC characters
+  std::size_t CodeRun = 0;      // bytes met in the result-code state of this frame
   bool LinkReady = false;       // during an attempt: the reply is complete (ETX or NAK met)
   uint8_t LinkFaultFlags = 0;   // kFaultChecksum, kFaultNak, kFaultEarlyEnd
   bool FrameEnded = false;      // the machine left state 10; stops the reading loop
@@ -113,6 +117,12 @@ struct ReplyReader {
   int32_t SynCount = 0;         // SYN bytes received in this attempt
   int32_t ReceivedLength = 0;   // where the next byte goes in TReply::ReceivedFrame
   uint32_t StatusWork = 0;      // the status word being built
+  // For each byte stored in TReply::ReceivedFrame in this attempt: the number (from 1)
+  // of the reply data field it belongs to, 0 for a byte outside any frame's data or a
+  // field separator. The protocol log masks secret fields by it.
+  std::array<uint8_t, kMaxReceived> ReceivedField{};
+  uint8_t DataField = 0;        // field number of the next data byte of the current frame
+  int StoredAt = -1;            // where the byte being handled was stored; -1 not stored
 
   // Before the request is written: StatusWork, RawStatus, SynCount, LinkReady,
   // LinkFaultFlags, the collected data and FrameStarted start afresh.
@@ -139,7 +149,8 @@ int ReadReplyByte(ReplyReader& reader, TReply& reply, Transport& source, bool us
 // commands 32h, 35h, 3Eh and 5Ah, by `lastCommand`). Returns the field count.
 // An attempt whose reply did not run from an SOH of this attempt to its ETX never reads
 // as a good reply: an end without such a frame gives StatusTimeout, an early ETX after
-// an SOH gives StatusBadChecksum.
+// an SOH gives StatusBadChecksum, and a NAK gives StatusNak together with StatusTimeout
+// (no fresh reply came; the result code stays the previous one).
 int ParseReply(ReplyReader& reader, TReply& reply, int lastCommand, std::string_view lastRequest);
 
 // Splits a reply data text into fields by the reply rules (a trailing ';' dropped at

@@ -10,7 +10,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstdint>
+#include <algorithm>
 
+#include "link/frame.h"
 #include "platform/clock.h"
 #include "platform/serial_speed.h"
 
@@ -19,6 +22,7 @@ namespace qzlink {
 namespace {
 
 constexpr int kReadWaitMs = 100;
+constexpr int kDrainStepMs = 10;  // one look at the output queue
 
 // Raw 8N1 at the given rate; results are not looked at, the port keeps what it took.
 void Configure(int fd, int baud) {
@@ -65,11 +69,11 @@ int SerialTransport::Open(std::string_view name, int baud) {
     ::close(fd);
     return -1;
   }
-  int flags = fcntl(fd, F_GETFL);
-  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  // The descriptor stays non-blocking: reads wait in poll, writes in their bound.
   Configure(fd, baud);
   tcflush(fd, TCIOFLUSH);
   fd_ = fd;
+  baud_ = baud;
   deviceError_ = false;
   return fd_;
 }
@@ -84,25 +88,54 @@ bool SerialTransport::Close() {
   return rc == 0;
 }
 
-void SerialTransport::FlushAndPurge() {
-  if (fd_ < 0) return;
-  tcdrain(fd_);
-  tcflush(fd_, TCIOFLUSH);
+int SerialTransport::WriteBoundMs(std::size_t bytes) const {
+  const int64_t lineMs = baud_ > 0 ? static_cast<int64_t>(bytes) * 10 * 1000 / baud_ : 0;
+  return static_cast<int>(std::min<int64_t>(kWriteBoundMs + lineMs, INT_MAX));
 }
 
-void SerialTransport::Write(std::string_view bytes) {
-  if (fd_ < 0) return;
+bool SerialTransport::FlushAndPurge() {
+  if (fd_ < 0) return true;  // nothing to drain
+  platform::Clock& clock = platform::CurrentClock();
+  const int64_t deadline = clock.NowMs() + clock.TimeoutMs(WriteBoundMs(kMaxRequestFrame));
+  bool drained = false;
+  for (;;) {
+    int queued = 0;
+    if (ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued <= 0) {
+      drained = true;
+      break;
+    }
+    if (clock.NowMs() >= deadline) break;
+    ::poll(nullptr, 0, clock.TimeoutMs(kDrainStepMs));
+  }
+  tcflush(fd_, TCIOFLUSH);
+  return drained;
+}
+
+bool SerialTransport::Write(std::string_view bytes) { return Put(bytes) == PutResult::Done; }
+
+SerialTransport::PutResult SerialTransport::Put(std::string_view bytes) {
+  if (fd_ < 0) return PutResult::Error;
+  platform::Clock& clock = platform::CurrentClock();
+  const int64_t deadline = clock.NowMs() + clock.TimeoutMs(WriteBoundMs(bytes.size()));
   while (!bytes.empty()) {
     ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes.remove_prefix(static_cast<size_t>(n));
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno != EINTR && errno != EAGAIN) return PutResult::Error;
+    const int64_t left = deadline - clock.NowMs();
+    if (left <= 0) return PutResult::TimedOut;
+    pollfd p{fd_, POLLOUT, 0};
+    ::poll(&p, 1, static_cast<int>(std::min<int64_t>(left, INT_MAX)));
   }
+  return PutResult::Done;
 }
 
+// A port that has gone away fails its write silently and the reads find nothing; only a
+// drain or write that runs out of time ends the attempt here.
 TransferOutcome SerialTransport::Transfer(std::string_view frame) {
-  FlushAndPurge();
-  Write(frame);
+  if (!FlushAndPurge() || Put(frame) == PutResult::TimedOut) return TransferOutcome::Failed;
   return TransferOutcome::ReadReply;
 }
 

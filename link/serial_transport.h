@@ -1,5 +1,7 @@
 // The serial-port transport: a terminal device opened exclusively, 8N1 at the caller's
-// rate, purged before every write, read one byte at a time with a 100 ms wait.
+// rate, purged before every write, read one byte at a time with a 100 ms wait. Writes
+// and the drain before a purge are bounded: kWriteBoundMs plus the time the bytes take
+// on the line at the port's rate (10 bits a byte); running out fails the attempt.
 #pragma once
 
 #include "link/link.h"
@@ -14,6 +16,8 @@ namespace qzlink {
 
 class SerialTransport : public Transport {
  public:
+  static constexpr int kWriteBoundMs = 5000;
+
   SerialTransport() = default;
   ~SerialTransport() override;
   SerialTransport(const SerialTransport&) = delete;
@@ -32,12 +36,17 @@ class SerialTransport : public Transport {
   bool IsOpen() const { return fd_ >= 0; }
   int Handle() const { return fd_; }
 
-  // Waits for the output to leave, then throws away both queues.
-  void FlushAndPurge();
-  // Writes the bytes as they are; the count written is not looked at.
-  void Write(std::string_view bytes);
+  // Waits (within the bound) for the output to leave, then throws away both queues.
+  // False when the output did not leave in time.
+  bool FlushAndPurge();
+  // Writes the bytes as they are; false when not all of them went (an error, or the
+  // bound ran out).
+  bool Write(std::string_view bytes);
+  // How long writing `bytes` bytes may take, in milliseconds.
+  int WriteBoundMs(std::size_t bytes) const;
 
-  // Transport: purge, then write the frame; the reading loop follows.
+  // Transport: purge, then write the frame; the reading loop follows, or Failed when the
+  // drain or the write ran out of time.
   TransferOutcome Transfer(std::string_view frame) override;
   // One byte, waiting at most 100 ms (through the program clock).
   bool FetchByte(uint8_t* byte) override;
@@ -47,7 +56,11 @@ class SerialTransport : public Transport {
   bool DeviceError() override;
 
  private:
+  enum class PutResult { Done, Error, TimedOut };
+  PutResult Put(std::string_view bytes);
+
   int fd_ = -1;
+  int baud_ = 0;
   bool deviceError_ = false;
 };
 

@@ -7,6 +7,14 @@
 
 namespace qzlink {
 
+// Every attempt is bounded, however the register keeps sending: its reading (the reading
+// loop, and the USB transport's bulk reads) ends, as a time-out, once kAttemptTimeLimitMs
+// have passed since it began (SYN bytes extend the wait up to there, no further), or once
+// the loop has read kAttemptByteLimit bytes other than SYN without the reply ending.
+// Writes have bounds of their own.
+inline constexpr int kAttemptTimeLimitMs = 60000;
+inline constexpr int kAttemptByteLimit = 4096;
+
 // How one attempt's transfer ended.
 enum class TransferOutcome {
   ReadReply,  // go on with the reading loop over FetchByte

@@ -127,7 +127,11 @@ void UsbTransport::StartReceive() {
   dropped_ = 0;
 }
 
+// Reads until a read ends with ETX or brings nothing; a register that keeps sending
+// (SYN or bytes without ETX) is handed over once the attempt's time is spent.
 UsbTransport::ReadEnd UsbTransport::ReadSteps() {
+  platform::Clock& clock = platform::CurrentClock();
+  const int64_t deadline = clock.NowMs() + clock.TimeoutMs(kAttemptTimeLimitMs);
   for (;;) {
     if (!device_) FindUsbDevice();
     if (!device_) return ReadEnd::Failure;
@@ -138,7 +142,7 @@ UsbTransport::ReadEnd UsbTransport::ReadSteps() {
       r = ReadPacket();
       if (r < 0) return ReadEnd::Failure;
     }
-    if (r == 0 || lastWasEtx_) return ReadEnd::Handover;
+    if (r == 0 || lastWasEtx_ || clock.NowMs() >= deadline) return ReadEnd::Handover;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QtGlobal>
 #include <fcntl.h>
 #include <sodium.h>
 #include <sys/stat.h>
@@ -35,9 +36,29 @@ QByteArray ConfigDir() {
   return QByteArray(home) + "/.config/quorza";
 }
 
+// A key file others could read is narrowed to its owner and the exposure is reported;
+// one that cannot be narrowed is not used.
+bool KeepPrivate(int fd, const QByteArray& path) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if ((st.st_mode & 077) == 0) return true;
+  if (::fchmod(fd, 0600) != 0) {
+    qWarning("Key file %s is open to other users and cannot be narrowed: not used.", path.constData());
+    return false;
+  }
+  qWarning("Key file %s was open to other users: narrowed to its owner. Secrets sealed with it may be known to "
+           "others; enter them again.",
+           path.constData());
+  return true;
+}
+
 bool ReadKeyFile(const QByteArray& path, Key& key) {
   const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return false;
+  if (!KeepPrivate(fd, path)) {
+    ::close(fd);
+    return false;
+  }
   size_t got = 0;
   unsigned char extra;
   while (got < key.size()) {

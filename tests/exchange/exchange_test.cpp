@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"SilenceNoRetries", MakeFault(sim::Fault::Silence, -1), 0, 1, 0, StatusTimeout},
                       FaultCase{"CutShort", CutFault(12), 2, 3, 2, StatusTimeout},
                       FaultCase{"LoneNak", MakeFault(sim::Fault::Nak, 1), 4, 2, 1, 0},
-                      FaultCase{"NakEveryTime", MakeFault(sim::Fault::Nak, -1), 2, 3, 2, StatusNak},
+                      FaultCase{"NakEveryTime", MakeFault(sim::Fault::Nak, -1), 2, 3, 2, StatusNak | StatusTimeout},
                       FaultCase{"BadChecksum", MakeFault(sim::Fault::BadChecksum, 1), 4, 1, 0, StatusBadChecksum},
                       // 30 SYN bytes 25 ms apart: longer than 50 empty reads, yet one attempt.
                       FaultCase{"SynKeepsAlive", SynFault(30, 25), 4, 1, 0, 0}),
@@ -338,23 +338,29 @@ struct UsageCase {
 
 void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
 
-class FatalUsage : public PtyLinkTest, public ::testing::WithParamInterface<UsageCase> {};
+class NoLink : public PtyLinkTest, public ::testing::WithParamInterface<UsageCase> {};
 
-TEST_P(FatalUsage, ShowsTheMessageEndsTheProgramAndSendsNothing) {
+TEST_P(NoLink, ShowsTheMessageSendsNothingAndTheLinkGoesOn) {
   Open();
   host.kind = GetParam().kind;
   host.connected = GetParam().connected;
   EXPECT_EQ(link.SendCommand(0x21, "000000;"), nullptr);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0], QString::fromUtf8("Ошибка выбора устройства подключения!"));
-  EXPECT_EQ(host.terminations, 1);
-  EXPECT_TRUE(link.LinkAbort());
-  EXPECT_FALSE(link.LinkReady());
-  EXPECT_TRUE(link.Record().Has(StatusTimeout));
+  EXPECT_FALSE(link.LinkAbort());
+  EXPECT_EQ(link.SeqCounter(), 0);
+  EXPECT_EQ(clock.pauses(), 0);
   EXPECT_FALSE(reg.WaitForRequests(1, 50));
+
+  host.kind = 1;
+  host.connected = true;
+  qzlink::TReply* reply = link.SendCommand(0x21, "000000;");
+  ASSERT_NE(reply, nullptr);
+  EXPECT_EQ(reply->Status & kLinkFaults, 0u);
+  EXPECT_EQ(Requests().at(0).seq, 0x21);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, FatalUsage,
+INSTANTIATE_TEST_SUITE_P(Settings, NoLink,
                          ::testing::Values(UsageCase{"KindFour", 4, true}, UsageCase{"KindZero", 0, true},
                                            UsageCase{"SerialNotConnected", 1, false}),
                          [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });

@@ -3,6 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "link/log_mask.h"
 
 namespace exchange_test {
@@ -141,16 +144,110 @@ TEST(LogMask, SecretParametersOfRequests) {
   }
 }
 
-TEST(LogMask, WifiPasswordInTheReplyIsMasked) {
-  sim::Reply reply;
-  reply.data = "office;3;4;wifi-pass;";
-  const std::string frame = sim::BuildReply(0x21, 0xBB, reply);
-  std::string expected = frame;
-  expected.replace(expected.find("wifi-pass"), 9, "*********");
-  EXPECT_EQ(qzlink::MaskReplyBytes(0xBB, "123456;", frame), expected);
-  EXPECT_EQ(qzlink::MaskReplyBytes(0x21, "123456;", frame), frame);
-  EXPECT_EQ(qzlink::MaskReplyBytes(0xBB, "123456;", "\x15"), "\x15");
-  EXPECT_EQ(qzlink::MaskReplyBytes(0xBB, "123456;", frame.substr(0, 12)), frame.substr(0, 12));
+TEST(LogMask, WifiPasswordFieldsMarkedByTheReaderAreMasked) {
+  const std::string received = "x\x01" "a;b;c;pw;";
+  std::vector<uint8_t> fieldOf(received.size(), 0);
+  const uint8_t marks[] = {1, 0, 2, 0, 3, 0, 4, 4, 0};  // as the reader marks a reply's data
+  std::copy(std::begin(marks), std::end(marks), fieldOf.begin() + 2);
+  EXPECT_EQ(qzlink::MaskReplyBytes(0xBB, "123456;", received, fieldOf), "x\x01" "a;b;c;**;");
+  EXPECT_EQ(qzlink::MaskReplyBytes(0x21, "123456;", received, fieldOf), received);
+  // Bytes the reader did not mark are left alone, and marks past the bytes are ignored.
+  EXPECT_EQ(qzlink::MaskReplyBytes(0xBB, "123456;", received, std::vector<uint8_t>(3, 4)), "***;b;c;pw;");
+}
+
+TEST(LogMask, SimPinSettingNumberInAnyForm) {
+  struct Case {
+    std::string data;
+    std::string logged;
+  };
+  const std::vector<Case> cases = {
+      {"1;5;1234;", "*;5;****;"},   {"1;05;1234;", "*;05;****;"}, {"1; 5;1234;", "*; 5;****;"},
+      {"1;+5;1234;", "*;+5;****;"}, {"1;5 ;1234;", "*;5 ;****;"}, {"1;15;1234;", "*;15;1234;"},
+      {"1;50;1234;", "*;50;1234;"}, {"1;-5;1234;", "*;-5;1234;"}, {"1;;1234;", "*;;1234;"},
+      {"1;x5;1234;", "*;x5;1234;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.data);
+    EXPECT_EQ(qzlink::MaskRequestData(0xB4, c.data), c.logged);
+  }
+}
+
+TEST_F(LogTest, SilentRegisterGetsNoReplyLineOfAnotherRequest) {
+  link.SetLogFile("quorza.log");
+  Open();
+  ASSERT_NE(link.SendCommand(0x21, "123456;"), nullptr);
+  const std::string reply = link.Record().ReceivedFrame;
+  sim::Fault silence{};
+  silence.kind = sim::Fault::Silence;
+  reg.AddFault(silence);
+  ASSERT_NE(link.SendCommand(0x28, "123456;"), nullptr);
+  EXPECT_EQ(Log(), Start() + Comment("21") + "21******;\r\n" + Comment("21 SYN=0") + ";" + reply + "\r\n" +
+                       Comment("22") + "28******;\r\n" + Comment("SYN=0") + W(";Нет ответа\r\n"));
+}
+
+TEST_F(LogTest, WifiPasswordAfterACutFrameAndAStraySohIsMasked) {
+  reg.On(0xBB, [](sim::Register& r, const sim::Request&) { return sim::MakeReply(r, "office;3;4;wifi-pass;"); });
+  sim::Reply wifi;
+  wifi.data = "office;3;4;wifi-pass;";
+  const std::string frame = sim::BuildReply(0x21, 0xBB, wifi);
+  sim::Fault raw{};
+  raw.kind = sim::Fault::Raw;
+  raw.raw = frame.substr(0, 14) + "\x01" + frame;
+  reg.AddFault(raw);
+  link.SetLogFile("quorza.log");
+  Open();
+  qzlink::TReply* reply = link.SendCommand(0xBB, "123456;");
+  ASSERT_NE(reply, nullptr);
+  EXPECT_EQ(reply->Status, 0u);
+  EXPECT_EQ(reply->Field(3), "wifi-pass");
+  EXPECT_EQ(Log().find("wifi-pass"), std::string::npos);
+  EXPECT_NE(Log().find("office;3;4;*********;"), std::string::npos);
+}
+
+TEST_F(LogTest, SimPinOfSettingZeroFiveIsMasked) {
+  host.noComments = true;
+  link.SetLogFile("quorza.log");
+  Open();
+  ASSERT_NE(link.SendCommand(0xB4, "123456;05;1234;"), nullptr);
+  EXPECT_EQ(Log(), Start() + "B4******;05;****;\r\n");
+}
+
+TEST_F(LogTest, ExistingFileWithWiderRightsIsNarrowed) {
+  {
+    std::ofstream old(workDir.File("quorza.log"));
+    old << "old\r\n";
+  }
+  ASSERT_EQ(chmod(workDir.File("quorza.log").c_str(), 0644), 0);
+  link.SetLogFile("quorza.log");
+  Open();
+  struct stat st {};
+  ASSERT_EQ(stat(workDir.File("quorza.log").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(Log(), "old\r\n" + Start());
+}
+
+TEST_F(LogTest, LocalAccessFrameWithoutASerialPortLeavesNoTrace) {
+  // A relay connection: no serial port is open, so the 88h frame cannot leave.
+  host.kind = 3;
+  link.SetLogFile("quorza.log");
+  link.SetReady(false);
+  EXPECT_EQ(link.SendLocalAccessFrame(), 0);
+  EXPECT_EQ(link.SeqCounter(), 0);
+  EXPECT_EQ(link.LastCommand(), 0);
+  EXPECT_TRUE(link.LinkReady());
+  EXPECT_FALSE(std::filesystem::exists(workDir.File("quorza.log")));
+}
+
+TEST_F(LogTest, LinkTornDownWithThePortOpenWritesTheSessionEnd) {
+  {
+    qzlink::Link program(&host);
+    program.Log().SetTimeSource([] { return kAugust; });
+    program.SetLogFile("quorza.log");
+    ASSERT_GE(program.OpenPort(server->SlavePath(), 115200), 0);
+  }
+  EXPECT_EQ(Log(), Start() + End());
+  // The port was let go: it opens again.
+  Open();
 }
 
 }  // namespace

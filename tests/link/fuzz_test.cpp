@@ -74,7 +74,9 @@ void ExpectRecordWithinLimits(const qzlink::TReply& r) {
     ASSERT_TRUE(r.Fields[k].empty());
   }
   const uint32_t faults = r.Status & (qzlink::StatusTimeout | qzlink::StatusNak | qzlink::StatusBadChecksum);
-  ASSERT_TRUE(faults == 0 || (faults & (faults - 1)) == 0) << std::hex << r.Status;
+  // One fault, or a NAK that also reads as a time-out.
+  ASSERT_TRUE(faults == 0 || (faults & (faults - 1)) == 0 || faults == (qzlink::StatusNak | qzlink::StatusTimeout))
+      << std::hex << r.Status;
   if (faults != 0) {
     ASSERT_EQ(r.Status & 0x00FFFFFFu, 0u);
   }

@@ -65,7 +65,7 @@ TEST(ReplyReader, LinkFaults) {
     uint32_t status;
   };
   const Case cases[] = {
-      {"nak", "\x15", qzlink::StatusNak},
+      {"nak", "\x15", qzlink::StatusNak | qzlink::StatusTimeout},
       {"silence", "", qzlink::StatusTimeout},
       {"checksum mismatch", badSum, qzlink::StatusBadChecksum},
       {"etx before the checksum", earlyEnd, qzlink::StatusBadChecksum},
@@ -85,7 +85,8 @@ TEST(ReplyReader, NakKeepsThePreviousResultCode) {
   ReplyBench bench;
   bench.Attempt(Reply("0107", "5;"), 0x21);
   EXPECT_EQ(bench.Attempt("\x15", 0x21), 0);
-  EXPECT_EQ(bench.record.Status, qzlink::StatusNak);
+  // No fresh reply: a time-out for every judge, though the code is still the last one.
+  EXPECT_EQ(bench.record.Status, qzlink::StatusNak | qzlink::StatusTimeout);
   EXPECT_EQ(bench.record.ErrorCode, "0107");
   EXPECT_EQ(bench.record.ReceivedFrame, "\x15");
 }
@@ -296,3 +297,44 @@ TEST(ReplyReader, SimulatorRepliesRoundTrip) {
 }
 
 }  // namespace
+
+TEST(ReplyReader, HostileResultCodes) {
+  const std::string good = Reply("0000", "9;");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    uint32_t status;
+    std::string code;
+  };
+  const Case cases[] = {
+      // A code longer than its room reads with its first 19 characters; the sum still covers all.
+      {"25 characters", Reply(std::string(25, '7'), "9;"), 0, std::string(19, '7')},
+      // Past anything a frame can hold the frame is dropped; the next SOH starts afresh.
+      {"runs past any frame, then a reply", "\x01\x33\x21\x21" + std::string(400, '7') + ";" + good, 0, "0000"},
+      // Ten megabytes without ';': the running sum stays defined, the attempt a time-out.
+      {"frame start then 10 MB of FFh", "\x01" + std::string(10u << 20, '\xFF'), qzlink::StatusTimeout, ""},
+  };
+  for (const Case& c : cases) {
+    ReplyBench bench;
+    bench.Attempt(c.bytes, 0x21);
+    EXPECT_EQ(bench.record.Status, c.status) << c.name;
+    if (!c.code.empty()) {
+      EXPECT_EQ(bench.record.ErrorCode, c.code) << c.name;
+    }
+    EXPECT_LE(bench.record.ErrorCode.size(), qzlink::kMaxResultCode) << c.name;
+  }
+}
+
+TEST(ReplyReader, MarksTheDataFieldOfEveryStoredByte) {
+  ReplyBench bench;
+  const std::string frame = Reply("0000", "ab;;c;");
+  const std::string bytes = "\x01\x31" + frame;  // a cut frame start first
+  bench.Attempt(bytes, 0xBB);
+  ASSERT_EQ(bench.record.ReceivedFrame, bytes);
+  std::string marks;
+  for (std::size_t i = 0; i < bytes.size(); ++i) marks += static_cast<char>('0' + bench.reader.ReceivedField[i]);
+  const std::size_t data = 2 + 9;  // the data start after SOH LEN SEQ CMD "0000;"
+  EXPECT_EQ(marks.substr(data, 6), "110030");
+  EXPECT_EQ(marks.substr(0, data), std::string(data, '0'));
+  EXPECT_EQ(marks.substr(data + 6), std::string(bytes.size() - data - 6, '0'));
+}

@@ -85,6 +85,28 @@ TEST_F(SecretTest, ValuesThatCannotBeOpenedAreRefused) {
   EXPECT_FALSE(platform::RevealSecret(sealed).has_value());
 }
 
+QStringList g_warnings;
+
+TEST_F(SecretTest, KeyFileOpenToOthersIsNarrowedAndReported) {
+  const QString sealed = platform::ProtectSecret("pin");
+  ASSERT_FALSE(sealed.isEmpty());
+  const QByteArray path = QFile::encodeName(KeyPath());
+  for (mode_t wide : {0644, 0660, 0604}) {
+    ASSERT_EQ(::chmod(path.constData(), wide), 0);
+    g_warnings.clear();
+    QtMessageHandler old = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { g_warnings << text; });
+    const auto clear = platform::RevealSecret(sealed);
+    qInstallMessageHandler(old);
+    EXPECT_EQ(clear, "pin");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(g_warnings.size(), 1);
+    EXPECT_TRUE(g_warnings[0].contains("secret.key"));
+  }
+}
+
 TEST_F(SecretTest, DamagedKeyFileIsLeftAloneAndNothingIsSealed) {
   ASSERT_TRUE(QDir().mkpath(config_.filePath("quorza")));
   QFile key(KeyPath());

@@ -139,7 +139,6 @@ TEST_F(RelayLinkTest, InactiveSocketTimesOutWithoutWriting) {
   EXPECT_TRUE(reply->Has(qzlink::StatusTimeout));
   EXPECT_EQ(server_.ConnectionCount(), 0u);
   EXPECT_EQ(reg_.RequestCount(), 0u);
-  EXPECT_EQ(host_.terminations, 0);
 }
 
 }  // namespace

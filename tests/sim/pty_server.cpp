@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 
 #include "sim/simulator.h"
@@ -55,6 +56,10 @@ void PtyServer::Stop() {
 void PtyServer::Run() {
   char buffer[512];
   while (!stop_) {
+    if (deaf_) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      continue;
+    }
     pollfd pfd{master_, POLLIN, 0};
     if (::poll(&pfd, 1, 20) <= 0 || !(pfd.revents & POLLIN)) continue;
     ssize_t got = ::read(master_, buffer, sizeof buffer);
@@ -69,19 +74,31 @@ void PtyServer::Send(const std::vector<Piece>& pieces) {
     while (!stop_ && std::chrono::steady_clock::now() < until) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    size_t done = 0;
-    while (!stop_ && done < piece.bytes.size()) {
-      ssize_t put = ::write(master_, piece.bytes.data() + done, piece.bytes.size() - done);
-      if (put > 0) {
-        done += static_cast<size_t>(put);
-      } else if (put < 0 && errno != EAGAIN && errno != EINTR) {
-        return;  // line gone: drop the answer
-      } else {
-        pollfd pfd{master_, POLLOUT, 0};
-        ::poll(&pfd, 1, 20);
-      }
+    if (!Put(piece.bytes)) return;
+    const std::string chunk(4096, piece.fill);
+    for (size_t left = piece.fillCount; left > 0 && !stop_;) {
+      const size_t now = std::min(left, chunk.size());
+      if (!Put(std::string_view(chunk).substr(0, now))) return;
+      if (left != kEndless) left -= now;
     }
   }
+}
+
+// Writes all of the bytes unless the server stops; false when the line is gone.
+bool PtyServer::Put(std::string_view bytes) {
+  size_t done = 0;
+  while (!stop_ && done < bytes.size()) {
+    ssize_t put = ::write(master_, bytes.data() + done, bytes.size() - done);
+    if (put > 0) {
+      done += static_cast<size_t>(put);
+    } else if (put < 0 && errno != EAGAIN && errno != EINTR) {
+      return false;  // line gone: drop the answer
+    } else {
+      pollfd pfd{master_, POLLOUT, 0};
+      ::poll(&pfd, 1, 20);
+    }
+  }
+  return true;
 }
 
 }  // namespace sim

@@ -163,6 +163,8 @@ std::vector<Piece> Register::ApplyFault(const std::string& reply, const Fault& f
     }
     case Fault::Pieces:
       return Split(reply, fault.pieces, fault.pieceDelayMs);
+    case Fault::Stream:
+      return {Piece{fault.raw, 0, fault.streamBytes, fault.streamByte}};
     default:
       return {{reply, 0}};
   }

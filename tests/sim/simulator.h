@@ -47,17 +47,23 @@ struct Reply {              // what a command handler answers
 struct Piece {              // bytes to send after delayMs (real milliseconds)
   std::string bytes;
   int delayMs = 0;
+  size_t fillCount = 0;     // then this many copies of `fill` (pty only; kEndless: until stopped)
+  char fill = 0;
 };
+
+inline constexpr size_t kEndless = static_cast<size_t>(-1);
 
 // Faults on demand, applied to the next request(s) in order.
 struct Fault {
-  enum Kind { Silence, Nak, SynBefore, CutShort, BadChecksum, Pieces, Raw } kind;
+  enum Kind { Silence, Nak, SynBefore, CutShort, BadChecksum, Pieces, Raw, Stream } kind;
   int count = 1;            // how many requests it applies to; -1 = until cleared
   int synCount = 3;         // SynBefore: SYN bytes sent before the reply
   int cutAt = 10;           // CutShort: bytes of the reply sent
   int pieces = 2;           // Pieces: reply split into this many parts
   int pieceDelayMs = 20;    // Pieces/SynBefore: delay before each later part
-  std::string raw{};        // Raw: exactly these bytes instead of a reply
+  std::string raw{};        // Raw: exactly these bytes instead of a reply; Stream: its start
+  char streamByte = 0;      // Stream: then this byte streamBytes times (kEndless: until the
+  size_t streamBytes = 0;   // server stops), no reply
 };
 
 // Exact reply frame (LEN, SEQ, CMD, code, ';', data, EOT, S0..S5, ENQ, BCC, ETX).
@@ -134,16 +140,20 @@ class PtyServer {
   std::string SlavePath() const;      // e.g. /dev/pts/7
   bool ok() const { return master_ >= 0; }
   void Stop();
+  // A deaf server reads nothing of what the program writes (its line fills up).
+  void SetDeaf(bool deaf) { deaf_ = deaf; }
 
  private:
   void Run();
   void Send(const std::vector<Piece>& pieces);
+  bool Put(std::string_view bytes);
 
   Feeder feed_;
   int master_ = -1;
   int keepSlave_ = -1;  // held open so the master sees no hang-up between program opens
   std::string slavePath_;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> deaf_{false};
   std::thread thread_;
 };
 

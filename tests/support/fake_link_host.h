@@ -24,7 +24,6 @@ class FakeLinkHost : public qzlink::LinkHost {
   qzlink::LampColor lamp = qzlink::LampColor::Red;
   std::string password = "000000";
   std::vector<QString> messages;
-  int terminations = 0;
 
   int ConnKind() const override { return kind; }
   bool IsConnected() const override { return connected; }
@@ -38,7 +37,6 @@ class FakeLinkHost : public qzlink::LinkHost {
   qzlink::LampColor UsbLampColor() const override { return lamp; }
   std::string DefaultAccessPassword() const override { return password; }
   void ShowMessage(const QString& text) override { messages.push_back(text); }
-  void Terminate() override { ++terminations; }
 };
 
 }  // namespace testsupport

@@ -368,6 +368,29 @@ TEST_F(UsbTransportTest, SynStreamPastTheBufferIsDroppedNotWrittenPast) {
   EXPECT_EQ(bridge.Counts().resets, 0);
 }
 
+// A clock that moves one step with every bulk read.
+class ReadPacedClock : public platform::ScaledClock {
+ public:
+  ReadPacedClock() : ScaledClock(1000) {}
+  int64_t NowMs() const override { return now; }
+  int64_t now = 0;
+};
+
+TEST_F(UsbTransportTest, SynStreamIsHandedOverAtTheAttemptCeiling) {
+  ReadPacedClock paced;
+  platform::ScopedClock scopedPaced(&paced);
+  bridge.onRead = [&paced](int) { ++paced.now; };
+  reg.AddFault(SynFirst(1000));  // far more reads than the ceiling allows
+  ASSERT_EQ(usb.ConnectUsb(), 1);
+
+  ASSERT_EQ(usb.Transfer(Request()), TransferOutcome::ReadReply);
+  const int ceiling = paced.TimeoutMs(qzlink::kAttemptTimeLimitMs);
+  EXPECT_LE(bridge.Counts().reads, ceiling + 1);
+  EXPECT_GE(bridge.Counts().reads, ceiling - 1);
+  EXPECT_EQ(Drain(usb), std::string(static_cast<size_t>(bridge.Counts().reads), '\x16'));
+  EXPECT_EQ(bridge.Counts().resets, 0);
+}
+
 TEST_F(UsbTransportTest, NextAttemptHoldsNothingOfALongerReplyBefore) {
   reg.AddFault(SynFirst(UsbTransport::kReadSize + 100));
   ASSERT_EQ(usb.ConnectUsb(), 1);
