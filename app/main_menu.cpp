@@ -26,6 +26,10 @@ const MenuWindow kMenuWindows[] = {
     {"N5", 3},
     {"N21", 27},
     {"N23", 32},
+    {"N33", 42},
+    {"N37", 59},
+    {"N39", 65},
+    {"N42", 49},
 };
 
 }  // namespace

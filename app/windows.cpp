@@ -6,6 +6,10 @@
 #include <exception>
 
 #include "console/command_test_window.h"
+#include "network/acquirer_server_window.h"
+#include "network/klef_server_window.h"
+#include "network/remote_service_server_window.h"
+#include "network/sales_server_window.h"
 #include "session/session_state.h"
 #include "settings/date_time_window.h"
 #include "settings/decimal_point_window.h"
@@ -25,7 +29,11 @@ const std::vector<WindowEntry>& WindowRegistry() {
       Window<TForm14, &Form14>(14),
       Window<TForm27, &Form27>(27),
       Window<TForm32, &Form32>(32),
+      Window<TForm42, &Form42>(42),
+      Window<TForm49, &Form49>(49),
+      Window<TForm59, &Form59>(59),
       Window<TForm60, &Form60>(60),
+      Window<TForm65, &Form65>(65),
   };
   return windows;
 }
