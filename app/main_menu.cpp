@@ -8,8 +8,8 @@
 #include <QDialog>
 #include <QMenu>
 
-#include "session/model_rules.h"
 #include "app/windows.h"
+#include "session/model_rules.h"
 #include "ui/presenter.h"
 
 namespace app {
@@ -31,6 +31,10 @@ const MenuWindow kMenuWindows[] = {
     {"N23", 32},
     {"N41", 47},
     {"N47", 41},
+    {"N33", 42},
+    {"N37", 59},
+    {"N39", 65},
+    {"N42", 49},
 };
 
 }  // namespace

@@ -6,6 +6,10 @@
 #include <exception>
 
 #include "console/command_test_window.h"
+#include "network/acquirer_server_window.h"
+#include "network/klef_server_window.h"
+#include "network/remote_service_server_window.h"
+#include "network/sales_server_window.h"
 #include "sales/cash_drawer_window.h"
 #include "sales/non_fiscal_receipt_window.h"
 #include "sales/receipt_copy_window.h"
@@ -33,9 +37,13 @@ const std::vector<WindowEntry>& WindowRegistry() {
       Window<TForm27, &Form27>(27),
       Window<TForm32, &Form32>(32),
       Window<TForm41, &Form41>(41),
+      Window<TForm42, &Form42>(42),
       Window<TForm47, &Form47>(47),
+      Window<TForm49, &Form49>(49),
       Window<TForm54, &Form54>(54),
+      Window<TForm59, &Form59>(59),
       Window<TForm60, &Form60>(60),
+      Window<TForm65, &Form65>(65),
   };
   return windows;
 }

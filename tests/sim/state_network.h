@@ -1,8 +1,40 @@
 // Network servers and link diagnostics: the server settings that read back.
 #pragma once
 
+#include <map>
+#include <string>
+
 namespace sim {
 
-struct NetworkState {};
+// A server's domain name (BFh), by server number.
+struct DomainNameSetting {
+  std::string name;
+  bool use = false;
+};
+
+// A server's address, port and period (95h, 96h), by network number; address and port
+// as the hexadecimal fields the commands carry, the period as sent.
+struct ServerAddressSetting {
+  std::string address = "00000000";
+  std::string port = "0000";
+  std::string period;
+};
+
+struct NetworkState {
+  std::map<int, DomainNameSetting> domainNames;
+  std::map<int, ServerAddressSetting> serverAddresses;
+  // The register's own network and the acquirer server (FAh, FBh), hexadecimal fields.
+  std::string dhcp = "0";
+  std::string address = "C0A80164";   // 192.168.1.100
+  std::string mask = "FFFFFF00";      // 255.255.255.0
+  std::string gateway = "C0A80101";   // 192.168.1.1
+  std::string acquirerAddress = "0A000005";
+  std::string acquirerPort = "901F";  // 8080
+  std::string period = "1E00";        // 30 minutes
+  std::string retry = "3C00";         // 60 seconds
+  // The remote-service server (D0h, D1h); D1h also gives the network and timing above.
+  std::string remoteAddress = "0A000001";
+  std::string remotePort = "5000";    // 80
+};
 
 }  // namespace sim

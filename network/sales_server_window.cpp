@@ -1,0 +1,124 @@
+// Ethernet sales server window: BFh (server 5) and 96h (network 5) read, BFh and 95h set,
+// and the parameter file.
+#include "network/sales_server_window.h"
+
+#include "link/link.h"
+#include "link/reply.h"
+#include "network/net_value_codec.h"
+#include "network/server_commands.h"
+#include "network/server_params_dialogs.h"
+#include "network/server_window_steps.h"
+#include "platform/cp1251.h"
+#include "session/access_password.h"
+#include "session/input_check.h"
+#include "session/reply_judge.h"
+#include "status/window_flags.h"
+#include "ui/presenter.h"
+
+TForm65* Form65 = nullptr;
+
+namespace {
+
+const QString kPasswordField = QStringLiteral("Пароль");
+const QString kPeriodField = QStringLiteral("Периодичность связи (сек.)");
+const QString kDnsNameField = QStringLiteral("DNS имя сервера удаленного сервиса");
+
+network::ParamsFileDialogs FileDialogs() {
+  return {QStringLiteral("Запись параметров сервера удаленного доступа в файл"),
+          QStringLiteral("Чтение параметров сервера удаленного доступа из файла"), QStringLiteral("TX2")};
+}
+
+}  // namespace
+
+TForm65::TForm65(QWidget* parent) : ui::Form(parent) {
+  setupUi(this);
+  setObjectName(QStringLiteral("Form65"));
+  setWindowFlags(status::kToolWindowFlags);
+  Edit6->setText(session::DefaultAccessPassword());
+  connect(Button1, &QPushButton::clicked, this, &TForm65::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TForm65::Button2Click);
+  connect(Button4, &QPushButton::clicked, this, &TForm65::Button4Click);
+  connect(Button5, &QPushButton::clicked, this, &TForm65::Button5Click);
+  connect(Button3, &QPushButton::clicked, this, &TForm65::Button3Click);
+}
+
+void TForm65::Button1Click() {
+  if (!session::CheckParam(Edit6->text(), kPasswordField)) return;
+  const std::string password = network::Cp1251(Edit6);
+
+  qzlink::TReply* reply =
+      qzlink::SendCommand(network::kCmdDomainName, network::DomainNameReadText(password, network::kSalesServer));
+  if (!session::KeepReply(reply)) return;
+  Edit10->clear();
+  CheckBox2->setChecked(false);
+  Edit9->setText(network::ResultCode(*reply));
+  if (session::JudgeReply(*reply, QStringLiteral("Команда чтения DNS :\n  "))) {
+    Edit10->setText(platform::FromCp1251(reply->Field(1)));
+    CheckBox2->setChecked(reply->Field(2) == "1");
+  }
+
+  reply = qzlink::SendCommand(network::kCmdGetServerAddress,
+                              network::ServerAddressReadText(password, network::kSalesNetwork));
+  if (!session::KeepReply(reply)) return;
+  if (reply->Has(qzlink::StatusTimeout)) {
+    ui::ShowMessage(network::TimeoutMessage());
+    return;
+  }
+  Edit9->setText(network::ResultCode(*reply));
+  for (QLineEdit* edit : {Edit7, Edit4, Edit5}) edit->clear();
+  if (!session::JudgeReply(*reply, QStringLiteral("Проверка состояния сервера Ethernet продаж:\n  "))) return;
+  if (!network::FillAddress(Edit4, reply->Field(0))) return;
+  if (!network::FillWord16(Edit5, reply->Field(1))) return;
+  Edit7->setText(platform::FromCp1251(reply->Field(2)));
+  ui::ShowMessage(network::SuccessMessage());
+}
+
+void TForm65::Button2Click() {
+  if (!session::CheckParam(Edit6->text(), kPasswordField)) return;
+  if (!session::CheckParam(Edit10->text(), kDnsNameField)) return;
+  // The period is sent back as read; without a good read there is none to send.
+  if (Edit7->text().isEmpty()) {
+    ui::ShowMessage(QStringLiteral("Периодичность связи не прочитана из регистратора. "
+                                   "Прочитайте настройки сети перед установкой."));
+    return;
+  }
+  if (!session::CheckParam(Edit7->text(), kPeriodField)) return;
+  const std::string password = network::Cp1251(Edit6);
+
+  qzlink::TReply* reply = qzlink::SendCommand(
+      network::kCmdDomainName,
+      network::DomainNameSetText(password, network::kSalesServer, network::Cp1251(Edit10), CheckBox2->isChecked()));
+  if (!session::KeepReply(reply)) return;
+  Edit9->setText(network::ResultCode(*reply));
+  session::JudgeReply(*reply, QStringLiteral("Команда установки DNS :\n  "));
+
+  std::string address, port;
+  if (!network::EncodeAddress(Edit4, address, network::kBadAddressMessage)) return;
+  if (!network::EncodeWord16(Edit5, port, network::kBadPortMessage)) return;
+
+  reply = qzlink::SendCommand(network::kCmdSetServerAddress,
+                              network::ServerAddressSetText(password, std::to_string(network::kSalesNetwork), address,
+                                                            port, network::Cp1251(Edit7)));
+  if (!session::KeepReply(reply)) return;
+  Edit9->setText(network::ResultCode(*reply));
+  if (session::JudgeReply(*reply, QStringLiteral("Ошибка выполнения команды установки параметров сервера:\n  ")))
+    ui::ShowMessage(network::SuccessMessage());
+}
+
+void TForm65::Button4Click() {
+  const std::optional<QStringList> lines = network::LoadParamsFile(FileDialogs(), network::kSalesServerLines);
+  if (!lines) return;
+  const qsizetype n = lines->size();
+  QLineEdit* const edits[] = {Edit4, Edit5, Edit10};
+  for (qsizetype i = 0; i < n && i < 3; ++i) edits[i]->setText(lines->at(i));
+  if (n > 3) CheckBox2->setChecked(network::LastLineFlag(lines->at(3)));
+}
+
+void TForm65::Button5Click() {
+  network::SaveParamsFile(FileDialogs(),
+                          {Edit4->text(), Edit5->text(), Edit10->text(), network::FlagLine(CheckBox2->isChecked())});
+}
+
+void TForm65::Button3Click() { close(); }
+
+#include "moc_sales_server_window.cpp"
