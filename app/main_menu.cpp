@@ -24,8 +24,14 @@ struct MenuWindow {
 // The items that show one window each.
 const MenuWindow kMenuWindows[] = {
     {"N5", 3},
+    {"N11", 10},
+    {"N12", 23},
+    {"N13", 25},
+    {"N14", 24},
     {"N21", 27},
+    {"N22", 31},
     {"N23", 32},
+    {"Z1", 63},
 };
 
 }  // namespace
