@@ -118,11 +118,15 @@ TEST_F(ReceiptReportsTest, TheLastGoodsCodeIsSetByVersionAndPriorityAtEachShowin
       EXPECT_EQ(Form24->Edit4->text(), QString::fromLatin1(c.expected));
       EXPECT_TRUE(Form24->Edit3->text().isEmpty());
       EXPECT_FALSE(Form24->Button4->isEnabled());
-      Form24->Edit4->setText(QStringLiteral("5"));
       Form24->Button2->click();  // leaves a code and the status button enabled
       EXPECT_EQ(Form24->Edit3->text(), QStringLiteral("0000"));
       EXPECT_TRUE(Form24->Button4->isEnabled());
+      Form24->Edit4->setText(QStringLiteral("5"));
     });
+    const std::vector<sim::Request> sent = TakeRequests();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[1].cmd, 0xA4);
+    EXPECT_EQ(sent[1].data, std::string(kPassword) + ";0;" + c.expected + ";");
   }
 }
 
