@@ -19,8 +19,14 @@
 #include "settings/date_time_window.h"
 #include "settings/decimal_point_window.h"
 #include "status/about_window.h"
+#include "status/additional_report_window.h"
+#include "status/daily_reports_window.h"
+#include "status/periodic_report_window.h"
+#include "status/resources_window.h"
+#include "status/sold_goods_report_window.h"
 #include "status/status_bytes_tabs_window.h"
 #include "status/status_bytes_window.h"
+#include "status/z_report_copies_window.h"
 #include "ui/presenter.h"
 
 namespace app {
@@ -33,8 +39,13 @@ const std::vector<WindowEntry>& WindowRegistry() {
       Window<TForm5, &Form5>(5),
       Window<TForm8, &Form8>(8),
       Window<TForm9, &Form9>(9),
+      Window<TForm10, &Form10>(10),
       Window<TForm14, &Form14>(14),
+      Window<TForm23, &Form23>(23),
+      Window<TForm24, &Form24>(24),
+      Window<TForm25, &Form25>(25),
       Window<TForm27, &Form27>(27),
+      Window<TForm31, &Form31>(31),
       Window<TForm32, &Form32>(32),
       Window<TForm41, &Form41>(41),
       Window<TForm42, &Form42>(42),
@@ -43,6 +54,7 @@ const std::vector<WindowEntry>& WindowRegistry() {
       Window<TForm54, &Form54>(54),
       Window<TForm59, &Form59>(59),
       Window<TForm60, &Form60>(60),
+      Window<TForm63, &Form63>(63),
       Window<TForm65, &Form65>(65),
   };
   return windows;

@@ -14,6 +14,7 @@ struct Request;
 
 void RegisterInfoCommands(Register& reg);      // 28h, 80h
 void RegisterStatusCommands(Register& reg);    // reports and service: 88h
+void RegisterReportCommands(Register& reg);    // 60h, 65h, A0h..A4h, A6h, EFh
 void RegisterSettingsCommands(Register& reg);  // 20h, 21h, 49h, 4Ah
 void RegisterSalesCommands(Register& reg);
 void RegisterNetworkCommands(Register& reg);

@@ -23,6 +23,9 @@ Reply SetServiceCounter(Register& reg, const Request& request) {
 
 }  // namespace
 
-void RegisterStatusCommands(Register& reg) { reg.On(0x88, SetServiceCounter); }
+void RegisterStatusCommands(Register& reg) {
+  reg.On(0x88, SetServiceCounter);
+  RegisterReportCommands(reg);
+}
 
 }  // namespace sim

@@ -20,6 +20,7 @@ struct RegisterState {
   InfoState info;          // 28h, 80h
   SettingsState settings;  // settings windows
   ServiceState service;    // status, reports and service windows
+  ReportsState reports;    // reports and the non-fiscal receipt
   SalesState sales;        // receipts, goods, payments
   NetworkState network;    // server parameters, modem, ТЕРК
   WirelessState wireless;  // WiFi, GPRS

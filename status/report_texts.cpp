@@ -1,0 +1,49 @@
+// What the report windows make of typed values and replies.
+#include "status/report_texts.h"
+
+#include <limits>
+
+#include "platform/format.h"
+
+namespace status {
+
+bool ResourceFlagSet(std::string_view field) {
+  long long value = 0;
+  size_t digits = 0;
+  for (char c : field) {
+    if (c < '0' || c > '9') break;
+    if (value <= 1) value = value * 10 + (c - '0');  // past 1 it can never read 1 again
+    ++digits;
+  }
+  return digits > 0 && value == 1;
+}
+
+QString DateToDdMmYy(const QDate& date) { return date.toString(QStringLiteral("ddMMyy")); }
+
+QString DefaultLastGoodsCode(const QString& versionText, const QString& priorityLevel) {
+  const bool wide = versionText == QLatin1String("2.02") || versionText == QLatin1String("2.03") ||
+                    versionText == QLatin1String("3.00") || priorityLevel == QLatin1String("high");
+  return wide ? QStringLiteral("99999999999999") : QStringLiteral("999999999");
+}
+
+QString StatusBytesText(const std::array<uint8_t, 6>& bytes) {
+  QString text;
+  for (uint8_t b : bytes) {
+    if (!text.isEmpty()) text += QLatin1Char(' ');
+    text += platform::FormatQ("%02X", static_cast<unsigned>(b));
+  }
+  return text;
+}
+
+std::optional<int> ParseReportNumber(const QString& text) {
+  // The text goes out as typed: no control character may ride along with the blanks.
+  for (QChar c : text)
+    if (c.unicode() < 0x20) return std::nullopt;
+  const std::optional<long long> value = platform::ParseIntStrict(text);
+  if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<int>(*value);
+}
+
+}  // namespace status
