@@ -37,7 +37,7 @@ void ScriptInterpreter::LogExchange(const qzlink::TReply& reply) {
   const std::string& request = reply.Request;
   if (sent.size() >= 4 + request.size() && sent.compare(4, request.size(), request) == 0)
     sent.replace(4, request.size(), qzlink::MaskRequestData(reply.Command, request));
-  const std::string received = qzlink::MaskReplyBytes(reply.Command, request, reply.ReceivedFrame);
+  const std::string received = qzlink::MaskReplyBytes(reply);
   host_.AddMonitorLine(QString::fromLatin1("PC: ") + Q(UpToZero(Bounded(sent, 1))));
   host_.AddMonitorLine(QString::fromLatin1("FP: ") + Q(UpToZero(Bounded(received, 1))));
 }

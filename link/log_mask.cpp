@@ -1,5 +1,7 @@
 #include "link/log_mask.h"
 
+#include "link/reply.h"
+
 #include <algorithm>
 
 namespace qzlink {
@@ -100,6 +102,10 @@ std::string MaskReplyBytes(int code, std::string_view requestData, std::string_v
     if (fieldOf[i] != 0 && Listed(rules, fieldOf[i])) text[i] = '*';
   }
   return text;
+}
+
+std::string MaskReplyBytes(const TReply& reply) {
+  return MaskReplyBytes(reply.Command, reply.Request, reply.ReceivedFrame, reply.ReceivedFieldOf);
 }
 
 }  // namespace qzlink

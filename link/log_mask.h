@@ -14,6 +14,8 @@
 
 namespace qzlink {
 
+struct TReply;
+
 struct MaskRule {
   int code;                // command code; -1 for every command
   bool reply;              // false: request parameters; true: reply data fields
@@ -38,5 +40,7 @@ std::string MaskRequestData(int code, std::string_view data);
 // reply reader, 0 for any other byte; bytes past fieldOf count as 0.
 std::string MaskReplyBytes(int code, std::string_view requestData, std::string_view received,
                            std::span<const uint8_t> fieldOf);
+// The same for a parsed reply record (its request, received bytes and field marks).
+std::string MaskReplyBytes(const TReply& reply);
 
 }  // namespace qzlink

@@ -296,6 +296,8 @@ int ParseReply(ReplyReader& reader, TReply& reply, int lastCommand, std::string_
   const std::string_view data = reader.Data();
   reply.ErrorCode.assign(reader.Code());
   reply.Status = reader.StatusWork;
+  const std::size_t received = std::min(reply.ReceivedFrame.size(), reader.ReceivedField.size());
+  reply.ReceivedFieldOf.assign(reader.ReceivedField.begin(), reader.ReceivedField.begin() + static_cast<std::ptrdiff_t>(received));
   reply.CommandName = CommandName(lastCommand);
   reply.Request.assign(lastRequest);
   reply.Data.assign(data.substr(0, kMaxDataCopy));

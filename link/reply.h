@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "link/transport.h"
@@ -86,6 +87,7 @@ struct TReply {
   std::string SentFrame;       // the request frame as built
   std::string ReceivedFrame;   // bytes delivered in the last attempt that delivered any,
                                // SYN left out, at most kMaxReceived
+  std::vector<uint8_t> ReceivedFieldOf;  // per received byte: its data field (from 1), or 0
 
   // Field k, or empty text when k is outside 0..FieldCount-1.
   std::string_view Field(int k) const;

@@ -10,8 +10,8 @@ namespace sim {
 
 namespace {
 
-// Result code of a command refused in the register's present document state.
-constexpr const char* kWrongState = "0101";
+// Result code of a command the document state does not allow (item 00, group 0B).
+constexpr const char* kWrongState = "000B";
 
 std::string Money(long long kopecks) {
   char text[32];

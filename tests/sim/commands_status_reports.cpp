@@ -1,6 +1,6 @@
 // Reports: A0h resources and status, A1h daily reports, A2h/A3h periodic reports, A4h
 // sold goods, A6h additional daily reports, EFh copies of Z reports from the electronic
-// journal, and the non-fiscal receipt (60h opens, 65h closes) some of them are printed in.
+// journal, inside or outside the non-fiscal receipt (sales commands 60h, 65h) as each needs.
 #include <QDate>
 #include <string>
 
@@ -24,22 +24,6 @@ bool IsDdMmYy(const std::string& text) {
   return QDate(year, month, day).isValid();
 }
 
-// Fields: password.
-Reply OpenNonFiscalReceipt(Register& reg, const Request&) {
-  ReportsState& s = reg.State().reports;
-  if (s.nonFiscalReceiptOpen) return MakeReply(reg, {}, kWrongDocumentState);
-  s.nonFiscalReceiptOpen = true;
-  return MakeReply(reg);
-}
-
-// Fields: password; 0.
-Reply CloseNonFiscalReceipt(Register& reg, const Request&) {
-  ReportsState& s = reg.State().reports;
-  if (!s.nonFiscalReceiptOpen) return MakeReply(reg, {}, kWrongDocumentState);
-  s.nonFiscalReceiptOpen = false;
-  return MakeReply(reg);
-}
-
 // Answers the resource fields as they stand.
 Reply GetResourcesAndStatus(Register& reg, const Request&) {
   std::string data;
@@ -55,7 +39,7 @@ Reply PrintReport(Register& reg, const Request& request) {
   if (!type) return MakeReply(reg, {}, FieldFormatCode(2));
   if (*type < 0 || *type > 2) return MakeReply(reg, {}, FieldRangeCode(2));
   ReportsState& s = reg.State().reports;
-  if (s.nonFiscalReceiptOpen) return MakeReply(reg, {}, kWrongDocumentState);
+  if (reg.State().sales.nonFiscalOpen) return MakeReply(reg, {}, kWrongDocumentState);
   if (*type == 0) ++s.zReportNumber;
   s.printed.push_back(request.cmd);
   return MakeReply(reg);
@@ -64,7 +48,7 @@ Reply PrintReport(Register& reg, const Request& request) {
 // The reports printed inside an open non-fiscal receipt.
 Reply PrintInReceipt(Register& reg, const Request& request) {
   ReportsState& s = reg.State().reports;
-  if (!s.nonFiscalReceiptOpen) return MakeReply(reg, {}, kWrongDocumentState);
+  if (!reg.State().sales.nonFiscalOpen) return MakeReply(reg, {}, kWrongDocumentState);
   s.printed.push_back(request.cmd);
   return MakeReply(reg);
 }
@@ -123,7 +107,7 @@ Reply PrintZReportCopies(Register& reg, const Request& request) {
   if (!what) return MakeReply(reg, {}, FieldFormatCode(4));
   if (*what < 0 || *what > 2) return MakeReply(reg, {}, FieldRangeCode(4));
   ReportsState& s = reg.State().reports;
-  if (s.nonFiscalReceiptOpen) return MakeReply(reg, {}, kWrongDocumentState);
+  if (reg.State().sales.nonFiscalOpen) return MakeReply(reg, {}, kWrongDocumentState);
   s.printed.push_back(request.cmd);
   return MakeReply(reg);
 }
@@ -131,8 +115,6 @@ Reply PrintZReportCopies(Register& reg, const Request& request) {
 }  // namespace
 
 void RegisterReportCommands(Register& reg) {
-  reg.On(0x60, OpenNonFiscalReceipt);
-  reg.On(0x65, CloseNonFiscalReceipt);
   reg.On(0xA0, GetResourcesAndStatus);
   reg.On(0xA1, PrintReport);
   reg.On(0xA2, PrintPeriodicReportByDate);

@@ -16,9 +16,6 @@ struct ServiceState {
 
 // Reports (A0h..A6h, EFh) and the non-fiscal receipt they are printed in (60h, 65h).
 struct ReportsState {
-  // Open between 60h and 65h; reports printed inside a non-fiscal receipt need it open,
-  // the daily reports need it closed.
-  bool nonFiscalReceiptOpen = false;
   // What A0h answers: six permission flags, emergency resets, free fiscal reports, shift
   // opening date and time, free goods records, free receipts.
   std::vector<std::string> resources{"1", "0", "0", "1", "1", "0", "2", "1784", "171226", "0905", "9873", "45210"};

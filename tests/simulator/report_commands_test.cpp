@@ -19,14 +19,14 @@ TEST(SimReports, TheReceiptOpensAndClosesOnceAndGatesTheReports) {
   EXPECT_EQ(Code(reg, 0xA4, "pw;0;9;"), "000B");  // no receipt open
   EXPECT_EQ(Code(reg, 0x65, "pw;0;"), "000B");
   EXPECT_EQ(Code(reg, 0x60, "pw;"), "0000");
-  EXPECT_TRUE(reg.State().reports.nonFiscalReceiptOpen);
+  EXPECT_TRUE(reg.State().sales.nonFiscalOpen);
   EXPECT_EQ(Code(reg, 0x60, "pw;"), "000B");
   EXPECT_EQ(Code(reg, 0xA1, "pw;1;"), "000B");  // daily reports only outside it
   EXPECT_EQ(Code(reg, 0xEF, "pw;1;2;0;"), "000B");
   EXPECT_EQ(Code(reg, 0xA4, "pw;0;9;"), "0000");
   EXPECT_EQ(Code(reg, 0xA6, "pw;1;;;"), "0000");
   EXPECT_EQ(Code(reg, 0x65, "pw;0;"), "0000");
-  EXPECT_FALSE(reg.State().reports.nonFiscalReceiptOpen);
+  EXPECT_FALSE(reg.State().sales.nonFiscalOpen);
   EXPECT_EQ(Code(reg, 0xA1, "pw;0;"), "0000");
   EXPECT_EQ(reg.State().reports.zReportNumber, 42);
   EXPECT_EQ(reg.State().reports.printed, (std::vector<uint8_t>{0xA4, 0xA6, 0xA1}));
@@ -45,7 +45,7 @@ TEST(SimReports, BadFieldsGetTheFieldsCode) {
   };
   for (const auto& c : cases) {
     sim::Register reg;
-    if (c.cmd != 0xA1 && c.cmd != 0xEF) reg.State().reports.nonFiscalReceiptOpen = true;
+    if (c.cmd != 0xA1 && c.cmd != 0xEF) reg.State().sales.nonFiscalOpen = true;
     EXPECT_EQ(Code(reg, c.cmd, c.data), c.code) << c.data;
     EXPECT_TRUE(reg.State().reports.printed.empty()) << c.data;
   }

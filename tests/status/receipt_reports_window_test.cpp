@@ -52,7 +52,7 @@ class ReceiptReportsTest : public WindowTest {
  protected:
   bool ReceiptOpen() {
     auto lock = reg_.Lock();
-    return reg_.State().reports.nonFiscalReceiptOpen;
+    return reg_.State().sales.nonFiscalOpen;
   }
   static void ByNumber(bool on) {
     ui::RadioItems(Form25->RadioGroup1)[on ? 1 : 0]->click();
@@ -321,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, ReceiptStepFailureTest,
 TEST_F(ReceiptReportsTest, AReportThatTimesOutIsStillFollowedByTheClosing) {
   // The receipt opens; the report then gets no answer.
   reg_.On(0x60, [](sim::Register& r, const sim::Request&) {
-    r.State().reports.nonFiscalReceiptOpen = true;
+    r.State().sales.nonFiscalOpen = true;
     r.AddFault(sim::Fault{sim::Fault::Silence, 1});
     return sim::MakeReply(r);
   });
