@@ -24,8 +24,10 @@ struct MenuWindow {
 // The items that show one window each.
 const MenuWindow kMenuWindows[] = {
     {"N5", 3},
+    {"N7", 20},
     {"N21", 27},
     {"N23", 32},
+    {"N36", 34},
 };
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <exception>
 
 #include "console/command_test_window.h"
+#include "sales/goods_window.h"
+#include "sales/payment_types_window.h"
 #include "session/session_state.h"
 #include "settings/date_time_window.h"
 #include "settings/decimal_point_window.h"
@@ -23,8 +25,10 @@ const std::vector<WindowEntry>& WindowRegistry() {
       Window<TForm3, &Form3>(3),
       Window<TForm5, &Form5>(5),
       Window<TForm14, &Form14>(14),
+      Window<TForm20, &Form20>(20),
       Window<TForm27, &Form27>(27),
       Window<TForm32, &Form32>(32),
+      Window<TForm34, &Form34>(34),
       Window<TForm60, &Form60>(60),
   };
   return windows;

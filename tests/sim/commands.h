@@ -16,6 +16,7 @@ void RegisterInfoCommands(Register& reg);      // 28h, 80h
 void RegisterStatusCommands(Register& reg);    // reports and service: 88h
 void RegisterSettingsCommands(Register& reg);  // 20h, 21h, 49h, 4Ah
 void RegisterSalesCommands(Register& reg);
+void RegisterGoodsCommands(Register& reg);     // sales: 24h, 2Dh, 2Eh
 void RegisterNetworkCommands(Register& reg);
 void RegisterWirelessCommands(Register& reg);
 

@@ -4,6 +4,8 @@
 
 namespace sim {
 
-void RegisterSalesCommands(Register& reg) { (void)reg; }
+void RegisterSalesCommands(Register& reg) {
+  RegisterGoodsCommands(reg);
+}
 
 }  // namespace sim
