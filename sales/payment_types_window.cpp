@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <QFontMetrics>
+#include <QLayout>
+#include <QScrollBar>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,7 @@ const QString kForbidden = QStringLiteral("Запрещено");
 constexpr int kColumnsWithTerminal = 6;
 constexpr int kColumnsWithoutTerminal = 5;
 constexpr int kColumnWidths[kColumnsWithTerminal] = {60, 174, 71, 74, 105, 141};
+constexpr int kGridMinimumWidth = 645;
 
 const QString& Permitted(int permission, int bit) { return (permission & bit) != 0 ? kAllowed : kForbidden; }
 
@@ -47,7 +51,8 @@ TForm34::TForm34(QWidget* parent) : ui::Form(parent) {
   setObjectName(QStringLiteral("Form34"));
   setWindowFlags(status::kToolWindowFlags);
   ui::SetFixed(StringGrid1, 1, 1);
-  for (int col = 0; col < kColumnsWithTerminal; ++col) StringGrid1->setColumnWidth(col, kColumnWidths[col]);
+  StringGrid1->setWordWrap(false);
+  FitColumns();
   connect(Edit2, &QLineEdit::textChanged, this, &TForm34::Edit2Change);
   connect(Edit1, &QLineEdit::textChanged, this, &TForm34::Edit1Change);
   connect(Button2, &QPushButton::clicked, this, &TForm34::Button2Click);
@@ -76,13 +81,29 @@ void TForm34::BuildGrid(int count, bool terminal, int firstEmptied) {
       QStringLiteral("Возврат"), QStringLiteral("Сдача наличными"), QStringLiteral("Работа с терминалом")};
   ui::SetRowCount(StringGrid1, std::max(count, 0) + 1);
   ui::SetColCount(StringGrid1, terminal ? kColumnsWithTerminal : kColumnsWithoutTerminal);
-  for (int col = 0; col < ui::ColCount(StringGrid1); ++col) {
-    StringGrid1->setColumnWidth(col, kColumnWidths[col]);
-    ui::SetCell(StringGrid1, col, 0, kTitles[col]);
-  }
+  for (int col = 0; col < ui::ColCount(StringGrid1); ++col) ui::SetCell(StringGrid1, col, 0, kTitles[col]);
   for (int n = 0; n < count; ++n) ui::SetCell(StringGrid1, 0, n + 1, QString::number(n));
   EmptyRows(count, firstEmptied);
+  FitColumns();
   CheckBox4->setEnabled(terminal);
+}
+
+void TForm34::FitColumns() {
+  constexpr int kCellPadding = 14;
+  const QFontMetrics metrics = StringGrid1->fontMetrics();
+  int total = 0;
+  for (int col = 0; col < ui::ColCount(StringGrid1); ++col) {
+    int width = kColumnWidths[col];
+    for (int row = 0; row < ui::RowCount(StringGrid1); ++row)
+      width = std::max(width, metrics.horizontalAdvance(ui::Cell(StringGrid1, col, row)) + kCellPadding);
+    StringGrid1->setColumnWidth(col, width);
+    total += width;
+  }
+  // Room for every column and the vertical scroll bar, so that no column is cut off.
+  const int frame = 2 * StringGrid1->frameWidth() + StringGrid1->verticalScrollBar()->sizeHint().width();
+  StringGrid1->setMinimumWidth(std::max(kGridMinimumWidth, total + frame));
+  layout()->activate();
+  if (width() < minimumSizeHint().width()) resize(minimumSizeHint().width(), height());
 }
 
 void TForm34::FormActivate() {
@@ -161,6 +182,7 @@ void TForm34::Button3Click() {
     if (terminal) ui::SetCell(StringGrid1, 5, row, Permitted(*permission, sales::kPayTerminal));
     StringGrid1->repaint();
   }
+  FitColumns();
   SetBusy(false, false);
 }
 

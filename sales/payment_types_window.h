@@ -40,6 +40,8 @@ class TForm34 : public ui::Form, public Ui::TForm34 {
   void BuildGrid(int count, bool terminal, int firstEmptied);
   // Empties columns 1 to 5 of the rows from `last` down to `first`, repainting per row.
   void EmptyRows(int last, int first);
+  // The designed column widths, wider where a text would not fit.
+  void FitColumns();
   void SetBusy(bool busy, bool withPrint);
   // The lines of the print, or nothing when a read failed (its message shown).
   bool ReadPrintLines(bool terminal, std::vector<std::string>& lines);

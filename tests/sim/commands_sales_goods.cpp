@@ -56,7 +56,8 @@ Reply SetPaymentType(Register& reg, const Request& request) {
   return MakeReply(reg);
 }
 
-// Fields: password; payment number. Answer: permission byte; name.
+// Fields: password; payment number. Answer: permission byte; name (a type never set:
+// 00h and no name).
 Reply GetPaymentType(Register& reg, const Request& request) {
   const Fields f(request);
   std::string code;
@@ -67,7 +68,8 @@ Reply GetPaymentType(Register& reg, const Request& request) {
   const GoodsPaymentsState::PaymentType type = it != types.end() ? it->second : GoodsPaymentsState::PaymentType{};
   char hex[3];
   std::snprintf(hex, sizeof hex, "%02X", type.permission & 0xFF);
-  return MakeReply(reg, std::string(hex) + ";" + type.name + ";");
+  // An empty name ends the reply after the permission byte.
+  return MakeReply(reg, std::string(hex) + ";" + (type.name.empty() ? std::string() : type.name + ";"));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ struct GoodsPaymentsState {
     int permission = 0;  // permission byte
     std::string name;    // Windows-1251, at most 20 bytes
   };
-  // Payment number -> type; a number within the count but not here reads as "00;;".
+  // Payment number -> type; a number within the count but not here reads as 00h without a name.
   std::map<int, PaymentType> paymentTypes{{0, {0x83, "\xC3\xCE\xD2\xB2\xC2\xCA\xC0"}},
                                           {1, {0x13, "\xCA\xC0\xD0\xD2\xCA\xC0"}}};
 };
