@@ -21,7 +21,7 @@ std::optional<QStringList> ReadGoodsFile(const QString& path, QString* error = n
 
 // The goods list as an editor holds it: every record followed by a line feed.
 QString GoodsListText(const QStringList& records);
-// The records of an editor's text: split at line feeds, the empty piece after the last
+// The records of an editor's text: split at line feeds, the empty text after the last
 // line feed being no record (so an empty text is an empty list).
 QStringList GoodsListRecords(const QString& text);
 
