@@ -31,6 +31,7 @@ const MenuWindow kMenuWindows[] = {
     {"N12", 23},
     {"N13", 25},
     {"N14", 24},
+    {"N7", 20},
     {"N21", 27},
     {"N22", 31},
     {"N23", 32},
@@ -41,6 +42,7 @@ const MenuWindow kMenuWindows[] = {
     {"N39", 65},
     {"N42", 49},
     {"Z1", 63},
+    {"N36", 34},
 };
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "network/remote_service_server_window.h"
 #include "network/sales_server_window.h"
 #include "sales/cash_drawer_window.h"
+#include "sales/goods_window.h"
 #include "sales/non_fiscal_receipt_window.h"
+#include "sales/payment_types_window.h"
 #include "sales/receipt_copy_window.h"
 #include "sales/service_cash_window.h"
 #include "sales/tape_copy_window.h"
@@ -41,12 +43,14 @@ const std::vector<WindowEntry>& WindowRegistry() {
       Window<TForm9, &Form9>(9),
       Window<TForm10, &Form10>(10),
       Window<TForm14, &Form14>(14),
+      Window<TForm20, &Form20>(20),
       Window<TForm23, &Form23>(23),
       Window<TForm24, &Form24>(24),
       Window<TForm25, &Form25>(25),
       Window<TForm27, &Form27>(27),
       Window<TForm31, &Form31>(31),
       Window<TForm32, &Form32>(32),
+      Window<TForm34, &Form34>(34),
       Window<TForm41, &Form41>(41),
       Window<TForm42, &Form42>(42),
       Window<TForm47, &Form47>(47),

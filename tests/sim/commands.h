@@ -17,6 +17,7 @@ void RegisterStatusCommands(Register& reg);    // reports and service: 88h
 void RegisterReportCommands(Register& reg);    // 60h, 65h, A0h..A4h, A6h, EFh
 void RegisterSettingsCommands(Register& reg);  // 20h, 21h, 49h, 4Ah
 void RegisterSalesCommands(Register& reg);
+void RegisterGoodsCommands(Register& reg);     // sales: 24h, 2Dh, 2Eh
 void RegisterNetworkCommands(Register& reg);
 void RegisterWirelessCommands(Register& reg);
 

@@ -118,6 +118,7 @@ Reply TapeCopiesByDate(Register& reg, const Request& request) {
 }  // namespace
 
 void RegisterSalesCommands(Register& reg) {
+  RegisterGoodsCommands(reg);
   reg.On(0x60, OpenNonFiscal);
   reg.On(0x61, PrintLine);
   reg.On(0x63, OpenFiscal);

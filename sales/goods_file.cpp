@@ -1,0 +1,66 @@
+#include "sales/goods_file.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include "platform/textfile.h"
+
+namespace sales {
+
+namespace {
+
+// UTF-16 text named by its byte-order mark; nothing for other bytes.
+std::optional<QString> DecodeUtf16(const QByteArray& bytes) {
+  QStringConverter::Encoding encoding;
+  if (bytes.startsWith("\xFF\xFE")) {
+    encoding = QStringConverter::Utf16LE;
+  } else if (bytes.startsWith("\xFE\xFF")) {
+    encoding = QStringConverter::Utf16BE;
+  } else {
+    return std::nullopt;
+  }
+  QStringDecoder decoder(encoding, QStringConverter::Flag::Default);
+  return QString(decoder(bytes.mid(2)));
+}
+
+}  // namespace
+
+QStringList DecodeGoodsFile(const QByteArray& bytes) {
+  const std::optional<QString> utf16 = DecodeUtf16(bytes);
+  return platform::SplitLines(utf16 ? *utf16 : platform::DecodeText(bytes));
+}
+
+std::optional<QStringList> ReadGoodsFile(const QString& path, QString* error) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (error != nullptr) *error = file.errorString();
+    return std::nullopt;
+  }
+  return DecodeGoodsFile(file.readAll());
+}
+
+QString GoodsListText(const QStringList& records) {
+  QString text;
+  for (const QString& record : records) {
+    text += record;
+    text += QLatin1Char('\n');
+  }
+  return text;
+}
+
+QStringList GoodsListRecords(const QString& text) {
+  if (text.isEmpty()) return {};
+  QStringList records = text.split(QLatin1Char('\n'));
+  if (records.last().isEmpty()) records.removeLast();
+  return records;
+}
+
+std::optional<int64_t> GoodsCode(const QString& record) {
+  const QString field = record.section(QLatin1Char(';'), 0, 0).trimmed();
+  bool ok = false;
+  const qlonglong code = field.toLongLong(&ok);
+  if (!ok) return std::nullopt;
+  return static_cast<int64_t>(code);
+}
+
+}  // namespace sales

@@ -1,0 +1,31 @@
+// The goods file (*.ART): one goods record per line, each record the parameter text of
+// the goods command without the access password. The file is only read, never written.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+namespace sales {
+
+// The records of a goods file's bytes: UTF-8 or UTF-16 when a byte-order mark names it,
+// UTF-8 when the bytes are valid UTF-8 holding non-ASCII text, else Windows-1251. Lines
+// end with CR LF, LF or a lone CR; an empty line is an empty record; a last line without
+// its end is a record too.
+QStringList DecodeGoodsFile(const QByteArray& bytes);
+
+// Reads a goods file; nothing when it cannot be opened (error then says why).
+std::optional<QStringList> ReadGoodsFile(const QString& path, QString* error = nullptr);
+
+// The goods list as an editor holds it: every record followed by a line feed.
+QString GoodsListText(const QStringList& records);
+// The records of an editor's text: split at line feeds, the empty text after the last
+// line feed being no record (so an empty text is an empty list).
+QStringList GoodsListRecords(const QString& text);
+
+// The goods code of a record: its first field as a 64-bit decimal integer.
+std::optional<int64_t> GoodsCode(const QString& record);
+
+}  // namespace sales

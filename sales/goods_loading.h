@@ -1,0 +1,48 @@
+// Programming a goods list into the register: every record goes with the goods command
+// 24h as "password;record", one line after the other, whatever the register answers.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qzlink {
+struct TReply;
+}
+
+namespace sales {
+
+inline constexpr int kGoodsCommand = 0x24;
+
+// The data text of a record: the password, ';' and the record unchanged (Windows-1251).
+// Nothing when the record holds a control byte (below 20h) or the text would not fit a
+// request frame: such a record is not sent.
+std::optional<std::string> GoodsLineData(std::string_view password, const QString& record);
+
+// What became of one record.
+struct GoodsLineResult {
+  int index = 0;                         // counted from 0
+  bool sent = false;                     // false: refused before sending
+  qzlink::TReply* reply = nullptr;       // the link's record; null when not sent or aborted
+  bool accepted = false;                 // a good reply with the code "0000"
+};
+
+// The run's count of records that were not accepted (refused, aborted, timed out or
+// answered with an error code) and the number of the first of them (from 1; 0: none).
+struct GoodsLoadSummary {
+  int records = 0;
+  int notAccepted = 0;
+  int firstNotAccepted = 0;
+};
+
+// Sends every record in order on the current link; afterLine runs after each one.
+GoodsLoadSummary LoadGoods(std::string_view password, const QStringList& records,
+                           const std::function<void(const GoodsLineResult&)>& afterLine);
+
+// "Завершено" when every record was accepted; else with the count and the first line.
+QString GoodsLoadMessage(const GoodsLoadSummary& summary);
+
+}  // namespace sales
