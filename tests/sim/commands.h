@@ -13,7 +13,8 @@ class Register;
 struct Request;
 
 void RegisterInfoCommands(Register& reg);      // 28h, 80h
-void RegisterStatusCommands(Register& reg);    // reports and service: 88h
+void RegisterStatusCommands(Register& reg);    // reports and service
+void RegisterServiceCommands(Register& reg);   // 34h-36h, 60h, 65h, 84h, 88h, 89h, F0h-F2h
 void RegisterSettingsCommands(Register& reg);  // 20h, 21h, 49h, 4Ah
 void RegisterSalesCommands(Register& reg);
 void RegisterNetworkCommands(Register& reg);
