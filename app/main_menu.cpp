@@ -23,7 +23,10 @@ struct MenuWindow {
 
 // The items that show one window each.
 const MenuWindow kMenuWindows[] = {
+    {"N1", 38},
+    {"N3", 39},
     {"N5", 3},
+    {"N20", 7},
     {"N21", 27},
     {"N23", 32},
 };

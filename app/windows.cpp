@@ -10,6 +10,9 @@
 #include "settings/date_time_window.h"
 #include "settings/decimal_point_window.h"
 #include "status/about_window.h"
+#include "status/flash_memory_window.h"
+#include "status/maintenance_window.h"
+#include "status/service_counters_window.h"
 #include "status/status_bytes_tabs_window.h"
 #include "status/status_bytes_window.h"
 #include "ui/presenter.h"
@@ -22,9 +25,12 @@ const std::vector<WindowEntry>& WindowRegistry() {
       Window<TForm2, &Form2>(2),
       Window<TForm3, &Form3>(3),
       Window<TForm5, &Form5>(5),
+      Window<TForm7, &Form7>(7),
       Window<TForm14, &Form14>(14),
       Window<TForm27, &Form27>(27),
       Window<TForm32, &Form32>(32),
+      Window<TForm38, &Form38>(38),
+      Window<TForm39, &Form39>(39),
       Window<TForm60, &Form60>(60),
   };
   return windows;
