@@ -81,7 +81,7 @@ Reply MinimalCloseNonFiscalReceipt(Register& reg, const Request&) {
   return MakeReply(reg);
 }
 
-// A counter number of the request's field `i` (0..71), or the reply that refuses it.
+// The counter number of field 1 (0..71), or the reply that refuses it.
 std::optional<size_t> CounterOf(Register& reg, const Fields& fields, Reply* refusal) {
   const auto counter = fields.Int(1);
   if (!counter) {
