@@ -23,6 +23,8 @@ struct MenuWindow {
 
 // The items that show one window each.
 const MenuWindow kMenuWindows[] = {
+    {"N1", 38},
+    {"N3", 39},
     {"N5", 3},
     {"N9", 8},
     {"N10", 9},
@@ -32,6 +34,7 @@ const MenuWindow kMenuWindows[] = {
     {"N13", 25},
     {"N14", 24},
     {"N7", 20},
+    {"N20", 7},
     {"N21", 27},
     {"N22", 31},
     {"N23", 32},

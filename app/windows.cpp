@@ -23,8 +23,11 @@
 #include "status/about_window.h"
 #include "status/additional_report_window.h"
 #include "status/daily_reports_window.h"
+#include "status/flash_memory_window.h"
+#include "status/maintenance_window.h"
 #include "status/periodic_report_window.h"
 #include "status/resources_window.h"
+#include "status/service_counters_window.h"
 #include "status/sold_goods_report_window.h"
 #include "status/status_bytes_tabs_window.h"
 #include "status/status_bytes_window.h"
@@ -39,6 +42,7 @@ const std::vector<WindowEntry>& WindowRegistry() {
       Window<TForm2, &Form2>(2),
       Window<TForm3, &Form3>(3),
       Window<TForm5, &Form5>(5),
+      Window<TForm7, &Form7>(7),
       Window<TForm8, &Form8>(8),
       Window<TForm9, &Form9>(9),
       Window<TForm10, &Form10>(10),
@@ -51,6 +55,8 @@ const std::vector<WindowEntry>& WindowRegistry() {
       Window<TForm31, &Form31>(31),
       Window<TForm32, &Form32>(32),
       Window<TForm34, &Form34>(34),
+      Window<TForm38, &Form38>(38),
+      Window<TForm39, &Form39>(39),
       Window<TForm41, &Form41>(41),
       Window<TForm42, &Form42>(42),
       Window<TForm47, &Form47>(47),

@@ -15,6 +15,7 @@ struct Request;
 void RegisterInfoCommands(Register& reg);      // 28h, 80h
 void RegisterStatusCommands(Register& reg);    // reports and service: 88h
 void RegisterReportCommands(Register& reg);    // 60h, 65h, A0h..A4h, A6h, EFh
+void RegisterServiceCommands(Register& reg);   // 34h-36h, 84h, 88h, 89h, F0h-F2h
 void RegisterSettingsCommands(Register& reg);  // 20h, 21h, 49h, 4Ah
 void RegisterSalesCommands(Register& reg);
 void RegisterGoodsCommands(Register& reg);     // sales: 24h, 2Dh, 2Eh

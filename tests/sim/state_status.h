@@ -4,14 +4,34 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace sim {
 
+// The maintenance reminder, the printed info reports and the flash memory.
+struct ServiceToolsState {
+  // Message lines collected by 34h (line kind 0 starts afresh).
+  std::vector<std::string> reminderLines;
+  // The reminder set by 35h and read by 36h.
+  std::string reminderPassword;  // checked against 35h's old password when not empty
+  std::string reminderDate = "010126";
+  long long reminderDays = 0;
+  int reminderMask = 0;
+  // Report types printed by 84h, in order.
+  std::vector<long long> infoReports;
+  // The flash memory: bytes written by F2h (others read as FFh), addresses 0..flashSize-1.
+  std::map<int64_t, uint8_t> flash;
+  int64_t flashSize = int64_t{1} << 33;
+  // Bytes an F1h reply carries at most.
+  int flashReadBlock = 50;
+};
+
 struct ServiceState {
-  // Service counters written by command 88h: index -> value.
-  std::array<int64_t, 32> serviceCounters{};
+  // Service counters written by 88h and read by 89h: index -> value.
+  std::array<int64_t, 72> serviceCounters{};
+  ServiceToolsState tools;
 };
 
 // Reports (A0h..A6h, EFh) and the non-fiscal receipt they are printed in (60h, 65h).

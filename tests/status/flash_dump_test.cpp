@@ -1,0 +1,100 @@
+// The dump file's name bounds, the flash block texts and the gauge, without widgets.
+#include "status/flash_dump.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+TEST(FlashDump, BoundsFromTheFileName) {
+  const struct {
+    const char* path;
+    bool found;
+    const char* start;
+    const char* count;
+  } cases[] = {
+      {"flash_0_2048.bin", true, "0", "2048"},
+      {"/tmp/my_dump_100_50.bin", true, "100", "50"},
+      {"dir_9_9/dump_10_20.BIN", true, "10", "20"},
+      {"a_1_2.tar.gz", true, "1", "2.tar"},  // the last dot counts
+      {"a_1.x_2", true, "1.x", ""},         // the dot left of the last underscore: no count
+      {"dump_100.bin", false, "", ""},
+      {"a_1_2", false, "", ""},
+      {"nothing.bin", false, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::optional<status::DumpBounds> bounds = status::DumpBoundsFromName(QString::fromUtf8(c.path));
+    ASSERT_EQ(bounds.has_value(), c.found);
+    if (!bounds) continue;
+    EXPECT_EQ(bounds->start, QString::fromUtf8(c.start));
+    EXPECT_EQ(bounds->count, QString::fromUtf8(c.count));
+  }
+}
+
+TEST(FlashDump, BlockTextsAreUpperCaseHexPaddedToOneHundred) {
+  EXPECT_EQ(status::FlashReadData("135790", 4294967296LL), "135790;4294967296;");
+  const std::string hex = status::BlockToHex(std::string("\x00\x0a\xff\x5c", 4));
+  EXPECT_EQ(hex, "000AFF5C" + std::string(92, '0'));
+  EXPECT_EQ(status::FlashWriteData("pw", 2147483650LL, 4, hex), "pw;2147483650;4;" + hex + ";");
+  EXPECT_EQ(status::BlockToHex(std::string(60, '\x11')), std::string(100, '1'));  // never past 50 bytes
+}
+
+TEST(FlashDump, HexFieldsTakeUpperCaseDigitsOnly) {
+  EXPECT_EQ(status::HexToBlock("000AFF5C", 4), std::string("\x00\x0a\xff\x5c", 4));
+  EXPECT_EQ(status::HexToBlock("0AFFjunk", 2), std::string("\x0a\xff", 2));  // only 2n characters are read
+  EXPECT_EQ(status::HexToBlock("", 0), std::string());
+  EXPECT_EQ(status::HexToBlock("zz", -3), std::string());
+  for (const char* bad : {"0a", "0 ", "0", "G0", ""}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(status::HexToBlock(bad, 1).has_value());
+  }
+  EXPECT_FALSE(status::HexToBlock("00", std::numeric_limits<int64_t>::max()).has_value());
+}
+
+TEST(FlashDump, AnnouncedCountReadsLeadingDigits) {
+  EXPECT_EQ(status::AnnouncedByteCount("50"), 50);
+  EXPECT_EQ(status::AnnouncedByteCount("  20x"), 20);
+  EXPECT_EQ(status::AnnouncedByteCount("-3"), -3);
+  EXPECT_EQ(status::AnnouncedByteCount("abc"), 0);
+  EXPECT_EQ(status::AnnouncedByteCount(""), 0);
+  EXPECT_EQ(status::AnnouncedByteCount("99999999999999999999999"), std::numeric_limits<int64_t>::max());
+}
+
+TEST(FlashDump, GaugeStaysWithinZeroToHundredWithoutOverflow) {
+  EXPECT_EQ(status::FlashGauge(0, 120), 0);
+  EXPECT_EQ(status::FlashGauge(50, 120), 41);
+  EXPECT_EQ(status::FlashGauge(150, 120), 100);
+  EXPECT_EQ(status::FlashGauge(-5, 120), 0);
+  EXPECT_EQ(status::FlashGauge(1, 0), 0);
+  // 32-bit arithmetic would wrap here: (address - start) * 100 exceeds 2^31.
+  EXPECT_EQ(status::FlashGauge(500000000, 999999999), 50);
+  EXPECT_EQ(status::FlashGauge(std::numeric_limits<int64_t>::max() - 1, std::numeric_limits<int64_t>::max()), 99);
+}
+
+TEST(FlashDump, StatusBytesText) {
+  EXPECT_EQ(status::StatusBytesText({0, 0, 0, 0, 0, 0}), QStringLiteral("00 00 00 00 00 00"));
+  EXPECT_EQ(status::StatusBytesText({0x7F, 0x0A, 1, 2, 3, 0x20}), QStringLiteral("7F 0A 01 02 03 20"));
+}
+
+TEST(FlashDump, FileReadsWhatItWroteAndStopsAtItsEnd) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("d_0_3.bin"));
+  status::DumpFile out;
+  ASSERT_TRUE(out.Create(path));
+  EXPECT_TRUE(out.Append(std::string("\x01\x02\x03", 3)));
+  out.Close();
+  status::DumpFile in;
+  ASSERT_TRUE(in.Open(path));
+  EXPECT_EQ(in.Next(2), std::string("\x01\x02", 2));
+  EXPECT_FALSE(in.Next(2).has_value());
+  EXPECT_FALSE(status::DumpFile().Open(dir.filePath(QStringLiteral("missing.bin"))));
+  EXPECT_FALSE(status::DumpFile().Create(dir.filePath(QStringLiteral("no/such/folder.bin"))));
+}
+
+}  // namespace

@@ -1,0 +1,350 @@
+// The flash memory window against the simulator: reading into a dump file, writing it
+// back with the bounds its name carries, clearing, stopping, and the failures.
+#include "support/window_fixture.h"
+
+#include <QFile>
+#include <QKeyEvent>
+
+#include "sim/commands.h"
+#include "status/flash_memory_window.h"
+
+namespace windowtest {
+namespace {
+
+class FlashMemoryWindowTest : public WindowTest {
+ protected:
+  void WithWindow(std::function<void()> action) { ShowModal(Form7, std::move(action)); }
+
+  // Flash bytes at [start, start + n) set to a pattern that differs from byte to byte.
+  std::string FillFlash(int64_t start, int n) {
+    std::string bytes;
+    auto lock = reg_.Lock();
+    for (int i = 0; i < n; ++i) {
+      const auto b = static_cast<uint8_t>((i * 37 + 11) & 0xFF);
+      reg_.State().service.tools.flash[start + i] = b;
+      bytes += static_cast<char>(b);
+    }
+    return bytes;
+  }
+  std::string Flash(int64_t start, int n) {
+    std::string bytes;
+    auto lock = reg_.Lock();
+    const auto& flash = reg_.State().service.tools.flash;
+    for (int i = 0; i < n; ++i) {
+      const auto it = flash.find(start + i);
+      bytes += static_cast<char>(it == flash.end() ? 0xFF : it->second);
+    }
+    return bytes;
+  }
+  static std::string FileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+    return file.readAll().toStdString();
+  }
+  static void WriteFile(const QString& path, const std::string& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  }
+  static void SetBounds(const QString& start, const QString& count) {
+    Form7->Edit4->setText(start);
+    Form7->Edit5->setText(count);
+  }
+  // Reads [start, start + count) into the file; the dialog and the question answered.
+  void Read(const QString& start, const QString& count, const QString& path) {
+    Form7->Edit4->clear();  // typed afresh, so the input checks run
+    SetBounds(start, count);
+    presenter_.answerFile(path);
+    Form7->Button3->click();
+  }
+  // The addresses (field 1) of the requests with this code.
+  std::vector<std::string> Addresses(uint8_t cmd) const {
+    std::vector<std::string> out;
+    for (const sim::Request& r : Requests())
+      if (r.cmd == cmd) out.push_back(sim::Fields(r).Text(1));
+    return out;
+  }
+};
+
+TEST_F(FlashMemoryWindowTest, ActivationLooksAndButtons) {
+  EXPECT_EQ(Form7->windowTitle(), QStringLiteral("Чтение/запись/обнуление фискальной памяти"));
+  EXPECT_EQ(Form7->Label5->text(), QStringLiteral("Количество байтов для чтения.записи:"));
+  EXPECT_EQ(Form7->Edit3->text(), QString::fromLatin1(kPassword));
+  EXPECT_EQ(Form7->Edit3->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(Form7->Edit7->text(), QStringLiteral("2"));
+  EXPECT_EQ(Form7->Edit8->text(), QStringLiteral("0"));
+  Form7->StopRequested = true;
+  WithWindow([] {
+    EXPECT_FALSE(Form7->Button3->isEnabled());
+    EXPECT_TRUE(Form7->Button4->isEnabled());
+    EXPECT_FALSE(Form7->StopRequested);
+    SaveScreenshot(Form7, QStringLiteral("Form7"));
+  });
+  EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(FlashMemoryWindowTest, InputChecksEnableTheTransferButtons) {
+  WithWindow([&] {
+    SetBounds(QStringLiteral("10"), QStringLiteral("20"));
+    EXPECT_TRUE(Form7->Button3->isEnabled());
+    EXPECT_TRUE(Form7->Button4->isEnabled());
+    Form7->Edit5->setText(QStringLiteral("12a"));
+    EXPECT_EQ(presenter_.lastMessage(), QStringLiteral("Ошибка! Только десятичные цифры!"));
+    EXPECT_TRUE(Form7->Button3->isEnabled());  // left as they were
+    Form7->Edit4->clear();
+    EXPECT_FALSE(Form7->Button3->isEnabled());
+    EXPECT_FALSE(Form7->Button4->isEnabled());
+    presenter_.clear();
+    Form7->Edit5->setText(QStringLiteral("20"));
+    Form7->Edit4->setText(QStringLiteral("3000000000"));  // starts are 64-bit
+    EXPECT_TRUE(presenter_.messages().isEmpty());
+    EXPECT_TRUE(Form7->Button3->isEnabled());
+  });
+}
+
+TEST_F(FlashMemoryWindowTest, ReadToAFileAndWriteItBackByteForByteWithTheBoundsFromItsName) {
+  const std::string original = FillFlash(1000, 120);
+  const QString path = ws_.Path(QStringLiteral("flash_1000_120.bin"));
+  WithWindow([&] {
+    Read(QStringLiteral("1000"), QStringLiteral("120"), path);
+    EXPECT_EQ(Form7->Edit6->text(), QStringLiteral("1150"));
+    EXPECT_EQ(Form7->CGauge1->value(), 100);
+    EXPECT_EQ(Form7->Edit1->text(), QStringLiteral("0000"));
+    EXPECT_EQ(Form7->Edit2->text(), QStringLiteral("00 00 00 00 00 00"));
+    EXPECT_EQ(presenter_.lastMessage(), QStringLiteral("Успешно. Чтение данных завершено."));
+    Form7->Button2->click();  // clear, answered Yes
+    EXPECT_EQ(Flash(1000, 120), std::string(120, '\xFF'));
+    SetBounds(QStringLiteral("5"), QStringLiteral("7"));
+    presenter_.clear();
+    TakeRequests();
+    presenter_.answerFile(path);
+    Form7->Button4->click();
+    EXPECT_EQ(Form7->Edit4->text(), QStringLiteral("1000"));
+    EXPECT_EQ(Form7->Edit5->text(), QStringLiteral("120"));
+    EXPECT_EQ(Form7->Edit6->text(), QStringLiteral("1120"));
+  });
+  EXPECT_EQ(FileBytes(path), original);
+  EXPECT_EQ(Flash(1000, 120), original);
+  EXPECT_EQ(Addresses(0xF2), (std::vector<std::string>{"1000", "1050", "1100"}));
+  const std::vector<sim::Request> sent = Requests();
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sim::Fields(sent[2]).Text(2), "20");
+  EXPECT_EQ(sim::Fields(sent[2]).Text(3).substr(40), std::string(60, '0'));
+  const QStringList shown = presenter_.messages();
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_EQ(shown[0], QStringLiteral("Данные будут записаны в флеш-память регистратора. Продолжать?\n"
+                                     "Адреса: с 1000 по 1119 (120 байт)."));
+  EXPECT_EQ(shown[1], QStringLiteral("Успешно. Запись данных завершена."));
+}
+
+TEST_F(FlashMemoryWindowTest, ReadRequestsBlocksAndKeepsOnlyTheCountAsked) {
+  const std::string original = FillFlash(0, 150);
+  const QString path = ws_.Path(QStringLiteral("out.bin"));
+  WithWindow([&] { Read(QStringLiteral("0"), QStringLiteral("120"), path); });
+  EXPECT_EQ(Addresses(0xF1), (std::vector<std::string>{"0", "50", "100"}));
+  EXPECT_EQ(Requests()[0].data, "135790;0;");
+  EXPECT_EQ(FileBytes(path), original.substr(0, 120));
+  ASSERT_GE(presenter_.shown.size(), 2u);
+  EXPECT_EQ(presenter_.shown[1].kind, ui::Shown::SaveFile);
+  EXPECT_EQ(presenter_.shown[1].text, QStringLiteral("Запись данных в регистратор"));
+  EXPECT_TRUE(presenter_.shown[1].caption.contains(QStringLiteral("*.bin *.BIN")));
+}
+
+TEST_F(FlashMemoryWindowTest, AShortReadSaysHowManyBytesItGot) {
+  {
+    auto lock = reg_.Lock();
+    reg_.State().service.tools.flashSize = 1030;
+  }
+  const std::string original = FillFlash(1000, 30);
+  const QString path = ws_.Path(QStringLiteral("short"));
+  WithWindow([&] { Read(QStringLiteral("1000"), QStringLiteral("120"), path); });
+  EXPECT_EQ(FileBytes(path + QStringLiteral(".bin")), original);  // the default suffix added
+  EXPECT_EQ(presenter_.lastMessage(),
+            QStringLiteral("Чтение данных завершено не полностью! Прочитано байтов: 30 из 120."));
+  EXPECT_EQ(Form7->Edit6->text(), QStringLiteral("1000"));
+
+  // A short block that covers the count asked is a complete read.
+  presenter_.clear();
+  WithWindow([&] { Read(QStringLiteral("1000"), QStringLiteral("20"), path + QStringLiteral(".bin")); });
+  EXPECT_EQ(FileBytes(path + QStringLiteral(".bin")), original.substr(0, 20));
+  EXPECT_EQ(presenter_.lastMessage(), QStringLiteral("Успешно. Чтение данных завершено."));
+}
+
+TEST_F(FlashMemoryWindowTest, AWritePastTwoGigabytesGoesToItsOwnAddresses) {
+  std::string bytes;
+  for (int i = 0; i < 100; ++i) bytes += static_cast<char>(255 - i);
+  const QString path = ws_.Path(QStringLiteral("big_2147483600_100.bin"));
+  WriteFile(path, bytes);
+  const QString back = ws_.Path(QStringLiteral("back.bin"));
+  WithWindow([&] {
+    presenter_.answerFile(path);
+    Form7->Button4->click();
+    Read(QStringLiteral("2147483600"), QStringLiteral("100"), back);
+  });
+  EXPECT_EQ(Addresses(0xF2), (std::vector<std::string>{"2147483600", "2147483650"}));
+  EXPECT_EQ(Addresses(0xF1), (std::vector<std::string>{"2147483600", "2147483650"}));
+  EXPECT_EQ(Flash(2147483600, 100), bytes);
+  {
+    auto lock = reg_.Lock();  // nothing went to a wrapped (negative or low) address
+    EXPECT_EQ(reg_.State().service.tools.flash.size(), 100u);
+    EXPECT_EQ(reg_.State().service.tools.flash.begin()->first, 2147483600);
+  }
+  EXPECT_EQ(FileBytes(back), bytes);
+}
+
+TEST_F(FlashMemoryWindowTest, StopAndEscEndAReadAfterTheRunningBlock) {
+  const std::string original = FillFlash(0, 200);
+  for (bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Esc" : "Остановить");
+    TakeRequests();
+    presenter_.clear();
+    const QString path = ws_.Path(QStringLiteral("stopped.bin"));
+    WithWindow([&] {
+      if (escape) {
+        QCoreApplication::postEvent(Form7, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+      } else {
+        QMetaObject::invokeMethod(Form7->Button5, &QPushButton::click, Qt::QueuedConnection);
+      }
+      Read(QStringLiteral("0"), QStringLiteral("200"), path);
+      EXPECT_TRUE(Form7->isVisible());
+      EXPECT_TRUE(Form7->Button3->isEnabled());
+      EXPECT_TRUE(Form7->Button1->isEnabled());
+    });
+    EXPECT_EQ(Addresses(0xF1).size(), 1u);
+    EXPECT_EQ(FileBytes(path), original.substr(0, 50));
+    EXPECT_EQ(presenter_.lastMessage(), QStringLiteral("Чтение данных остановлено пользователем."));
+    EXPECT_EQ(Form7->Edit6->text(), QStringLiteral("50"));
+    EXPECT_EQ(Form7->CGauge1->value(), 25);
+  }
+}
+
+TEST_F(FlashMemoryWindowTest, ClearAsksFirstAndNoSendsNothing) {
+  FillFlash(0, 10);
+  WithWindow([&] {
+    presenter_.answer(ui::Reply::No);
+    Form7->Button2->click();
+    EXPECT_TRUE(Requests().empty());
+    ASSERT_EQ(presenter_.shown.size(), 2u);  // the window, the question
+    EXPECT_EQ(presenter_.shown[1].kind, ui::Shown::Question);
+    EXPECT_TRUE(presenter_.shown[1].text.contains(QStringLiteral("Обнулить флеш-память")));
+    Answer(0xF0, "0102");
+    Form7->Button2->click();
+    EXPECT_EQ(Form7->Edit1->text(), QStringLiteral("0102"));
+    EXPECT_TRUE(presenter_.lastMessage().startsWith(QStringLiteral("Ошибка обнуления флеш-памяти:\n  ")));
+  });
+  ASSERT_EQ(Requests().size(), 1u);
+  EXPECT_EQ(Requests()[0].cmd, 0xF0);
+  EXPECT_EQ(Requests()[0].data, "135790;");
+  EXPECT_EQ(Flash(0, 1), std::string(1, static_cast<char>(11)));
+}
+
+struct ReadFailure {
+  const char* name;
+  const char* code;  // nullptr: silence
+  const char* data;
+  const char* message;
+  size_t requests;
+  size_t fileBytes;
+};
+
+void PrintTo(const ReadFailure& c, std::ostream* os) { *os << c.name; }
+
+class FlashReadFailureTest : public FlashMemoryWindowTest, public ::testing::WithParamInterface<ReadFailure> {};
+
+TEST_P(FlashReadFailureTest, StopsWithItsMessage) {
+  const ReadFailure& c = GetParam();
+  if (c.code != nullptr) {
+    Answer(0xF1, c.code, c.data);
+  } else {
+    Silence();
+  }
+  const QString path = ws_.Path(QStringLiteral("failed.bin"));
+  WithWindow([&] { Read(QStringLiteral("0"), QStringLiteral("120"), path); });
+  EXPECT_EQ(presenter_.lastMessage(), QString::fromUtf8(c.message));
+  EXPECT_EQ(Addresses(0xF1).size(), c.requests);
+  EXPECT_EQ(FileBytes(path).size(), c.fileBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flash, FlashReadFailureTest,
+    ::testing::Values(
+        ReadFailure{"LowerCaseDigits", "0000", "2;0a0b;", "Информация переданная регистратором неверна. Чтение данных остановлено.", 1, 0},
+        ReadFailure{"FieldTooShort", "0000", "2;0A;", "Информация переданная регистратором неверна. Чтение данных остановлено.", 1, 0},
+        ReadFailure{"NoHexField", "0000", "2;", "Информация переданная регистратором неверна. Чтение данных остановлено.", 1, 0},
+        ReadFailure{"RefusedThreeTimes", "0102", "", "Ошибка чтения данных из флеш-памяти. \nЧтение данных остановлено. ErrCode=0102", 3, 0},
+        ReadFailure{"Silence", nullptr, "", "Ошибка! Таймаут устройства! Чтение данных остановлено.", 2, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FlashMemoryWindowTest, TypedNumbersAreCheckedBeforeTheDialog) {
+  const struct {
+    const char* start;
+    const char* count;
+    const char* repeats;
+    const char* field;
+  } cases[] = {
+      {"-1", "10", "2", "Адрес начала данных"},
+      {"0", "-5", "2", "Количество байтов"},
+      {"0", "10", "x", "Количество повторов при ошибке"},
+      {"0", "10", "-1", "Количество повторов при ошибке"},
+  };
+  WithWindow([&] {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.field);
+      presenter_.clear();
+      SetBounds(QString::fromLatin1(c.start), QString::fromLatin1(c.count));
+      Form7->Edit7->setText(QString::fromLatin1(c.repeats));
+      Form7->Button3->click();
+      ASSERT_EQ(presenter_.messages().size(), 1);
+      EXPECT_TRUE(presenter_.lastMessage().contains(QString::fromUtf8(c.field)));
+    }
+    Form7->Edit7->setText(QStringLiteral("2"));
+  });
+  EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(FlashMemoryWindowTest, WriteFailures) {
+  const QString shortFile = ws_.Path(QStringLiteral("seventy_0_120.bin"));
+  WriteFile(shortFile, std::string(70, 'x'));
+  const QString noBounds = ws_.Path(QStringLiteral("dump_10.bin"));
+  WriteFile(noBounds, std::string(10, 'x'));
+  WithWindow([&] {  // the edits empty: only the name could give the bounds
+    presenter_.answerFile(noBounds);
+    Form7->Button4->click();
+    EXPECT_EQ(presenter_.lastMessage(), QStringLiteral("Не установлены границы для записи. Чтение остановлено!"));
+
+    presenter_.answerFile(shortFile);
+    Form7->Button4->click();
+    EXPECT_EQ(presenter_.lastMessage(), QStringLiteral("Ошибка! Незапланированный конец файла!\n   Чтение прервано"));
+    EXPECT_EQ(Requests().size(), 1u);
+
+    presenter_.answer(ui::Reply::Cancel);
+    presenter_.answerFile(shortFile);
+    Form7->Button4->click();
+    EXPECT_EQ(presenter_.lastMessage(), QStringLiteral("Запись данных в флеш-память отменена!"));
+
+    Answer(0xF2, "0304");
+    presenter_.answerFile(shortFile);
+    Form7->Button4->click();
+    EXPECT_TRUE(presenter_.lastMessage().startsWith(QStringLiteral("Ошибка записи в флеш-память:\n  ")));
+    EXPECT_EQ(Form7->Edit1->text(), QStringLiteral("0304"));
+  });
+  EXPECT_EQ(Requests().size(), 2u);
+}
+
+TEST_F(FlashMemoryWindowTest, ACountOfZeroMakesAnEmptyFileAndSendsNothing) {
+  const QString path = ws_.Path(QStringLiteral("empty.bin"));
+  WriteFile(path, "stale");
+  WithWindow([&] {
+    Read(QStringLiteral("0"), QStringLiteral("0"), path);
+    EXPECT_EQ(presenter_.lastMessage(), QStringLiteral("Успешно. Чтение данных завершено."));
+    presenter_.answerFile(ws_.Path(QStringLiteral("none_5_0.bin")));
+    WriteFile(ws_.Path(QStringLiteral("none_5_0.bin")), "x");
+    Form7->Button4->click();
+    EXPECT_EQ(presenter_.lastMessage(), QStringLiteral("Успешно. Запись данных завершена."));
+  });
+  EXPECT_EQ(FileBytes(path), "");
+  EXPECT_TRUE(Requests().empty());
+}
+
+}  // namespace
+}  // namespace windowtest
