@@ -24,8 +24,13 @@ struct MenuWindow {
 // The items that show one window each.
 const MenuWindow kMenuWindows[] = {
     {"N5", 3},
+    {"N18", 6},
+    {"N19", 26},
     {"N21", 27},
     {"N23", 32},
+    {"N25", 11},
+    {"N26", 12},
+    {"N27", 13},
 };
 
 }  // namespace

@@ -8,6 +8,11 @@
 #include "console/command_test_window.h"
 #include "session/session_state.h"
 #include "settings/date_time_window.h"
+#include "settings/header_lines_window.h"
+#include "settings/logo_window.h"
+#include "settings/mode_passwords_window.h"
+#include "settings/operators_window.h"
+#include "settings/register_params_window.h"
 #include "settings/decimal_point_window.h"
 #include "status/about_window.h"
 #include "status/status_bytes_tabs_window.h"
@@ -22,7 +27,12 @@ const std::vector<WindowEntry>& WindowRegistry() {
       Window<TForm2, &Form2>(2),
       Window<TForm3, &Form3>(3),
       Window<TForm5, &Form5>(5),
+      Window<TForm6, &Form6>(6),
+      Window<TForm11, &Form11>(11),
+      Window<TForm12, &Form12>(12),
+      Window<TForm13, &Form13>(13),
       Window<TForm14, &Form14>(14),
+      Window<TForm26, &Form26>(26),
       Window<TForm27, &Form27>(27),
       Window<TForm32, &Form32>(32),
       Window<TForm60, &Form60>(60),

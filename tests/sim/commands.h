@@ -12,9 +12,10 @@ namespace sim {
 class Register;
 struct Request;
 
-void RegisterInfoCommands(Register& reg);      // 28h, 80h
+void RegisterInfoCommands(Register& reg);      // 27h, 28h, 80h
 void RegisterStatusCommands(Register& reg);    // reports and service: 88h
 void RegisterSettingsCommands(Register& reg);  // 20h, 21h, 49h, 4Ah
+void RegisterDeviceSettingsCommands(Register& reg);  // 22h, 23h, 29h, 2Bh, 2Ch, 2Fh, 30h, 31h
 void RegisterSalesCommands(Register& reg);
 void RegisterNetworkCommands(Register& reg);
 void RegisterWirelessCommands(Register& reg);
