@@ -108,6 +108,7 @@ TForm11::TForm11(QWidget* parent) : ui::Form(parent) {
     boxes[i]->setFixedHeight(kRowHeight);
   }
   ComboBox1->setCurrentIndex(-1);
+  Label6->setText(QString(6, QLatin1Char(' ')));  // six blanks until a connection writes it
 
   StringGrid1->setItemDelegate(new CountingDelegate(StringGrid1, [this](int col, int row, const QString& text, bool opening) {
     if (opening) StringGrid1GetEditText(col, row, text);
