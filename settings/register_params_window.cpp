@@ -154,7 +154,7 @@ void TForm26::Button6Click() {
   }
   if (session::BaudIndexOf(speed)) main->SelectSerialSpeed(speed);
   const int baud = session::State().SerialBaud;
-  session::WriteKey(session::State().IniPath, session::cfg::Speed, QString::number(baud));
+  session::WriteKey(session::ConfigPath(), session::cfg::Speed, QString::number(baud));
   qzlink::ClosePort();
   ui::ShowMessage(QStringLiteral("Успешно!"));
   if (qzlink::OpenPort(platform::ToCp1251(main->SerialPortName()), baud) == -1) {
