@@ -59,6 +59,7 @@ TForm6::TForm6(QWidget* parent) : ui::Form(parent) {
   setWindowFlags(status::kNoCloseBoxFlags);
   Edit1->setText(session::DefaultAccessPassword());
   ui::SetProgressRange(ProgressBar1, 0, 0);
+  Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);  // a big picture does not grow the window
   connect(Button2, &QPushButton::clicked, this, &TForm6::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TForm6::Button3Click);
   connect(Button1, &QPushButton::clicked, this, &TForm6::Button1Click);
