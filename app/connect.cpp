@@ -160,6 +160,7 @@ void TForm1::ApplyDiagnostic(const qzlink::TReply& reply, bool narrow) {
   const QString ini = Form2->IniPath;
   session::WriteKey(ini, session::cfg::Port, ComboBox1->currentText());
   session::WriteKey(ini, session::cfg::Speed, ComboBox2->currentText());
+  Form2->SerialBaud = connKind_ == 1 ? static_cast<int>(platform::ParseIntLenient(ComboBox2->currentText())) : 0;
   status::SetPaymentTypeCount(status::PaymentTypeCountOf(reply));
   ModelName = FieldText(reply, 0);
   app::ApplyModelRules(ModelName, narrow);

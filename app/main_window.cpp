@@ -11,6 +11,7 @@
 #include "session/access_password.h"
 #include "app/application.h"
 #include "app/usb_probe.h"
+#include "session/session_state.h"
 #include "session/version.h"
 #include "link/link.h"
 #include "platform/cp1251.h"
@@ -97,7 +98,9 @@ QString TForm1::SerialPortName() const { return ComboBox1->currentText(); }
 
 void TForm1::SelectSerialSpeed(int baud) {
   const int index = ComboBox2->findText(QString::number(baud), Qt::MatchExactly);
-  if (index >= 0) ComboBox2->setCurrentIndex(index);
+  if (index < 0) return;
+  ComboBox2->setCurrentIndex(index);
+  session::State().SerialBaud = baud;
 }
 
 QString TForm1::RelayHostText() const { return Edit1->text(); }

@@ -78,6 +78,7 @@ void TForm1::ScanForVcom() {
 
 void TForm1::ReadSessionKeys(const QString& ini) {
   Form2->UseSmallStatusForm = session::ReadKey(ini, session::cfg::SmallForm) != 0;
+  Form2->HeadFootParam = session::ReadKey(ini, session::cfg::HeadFootPar);
   Button9->setVisible(session::ReadKey(ini, session::cfg::UsbVol) == QLatin1String("Yes"));
   SkipLocalMode = session::ReadKey(ini, session::cfg::NoLocal) == QLatin1String("1");
   noLogComments_ = session::ReadKey(ini, session::cfg::Comments) == QLatin1String("No");

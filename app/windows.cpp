@@ -20,6 +20,11 @@
 #include "session/session_state.h"
 #include "settings/date_time_window.h"
 #include "settings/decimal_point_window.h"
+#include "settings/header_lines_window.h"
+#include "settings/logo_window.h"
+#include "settings/mode_passwords_window.h"
+#include "settings/operators_window.h"
+#include "settings/register_params_window.h"
 #include "status/about_window.h"
 #include "status/additional_report_window.h"
 #include "status/daily_reports_window.h"
@@ -42,15 +47,20 @@ const std::vector<WindowEntry>& WindowRegistry() {
       Window<TForm2, &Form2>(2),
       Window<TForm3, &Form3>(3),
       Window<TForm5, &Form5>(5),
+      Window<TForm6, &Form6>(6),
       Window<TForm7, &Form7>(7),
       Window<TForm8, &Form8>(8),
       Window<TForm9, &Form9>(9),
       Window<TForm10, &Form10>(10),
+      Window<TForm11, &Form11>(11),
+      Window<TForm12, &Form12>(12),
+      Window<TForm13, &Form13>(13),
       Window<TForm14, &Form14>(14),
       Window<TForm20, &Form20>(20),
       Window<TForm23, &Form23>(23),
       Window<TForm24, &Form24>(24),
       Window<TForm25, &Form25>(25),
+      Window<TForm26, &Form26>(26),
       Window<TForm27, &Form27>(27),
       Window<TForm31, &Form31>(31),
       Window<TForm32, &Form32>(32),

@@ -32,6 +32,9 @@ struct SessionState {
   // applies its part when it is shown. Narrow paper as the last connection read it.
   ModelRuleState ModelRules;
   bool NarrowPaper = false;
+  // The main window's chosen serial speed at the last serial connection or speed
+  // choice; 0 for none.
+  int SerialBaud = 0;
   // The main window's HeadFootPar key, read at activation.
   int HeadFootParam = 0;
   // The number of payment types of the connected register (10 until a register says).

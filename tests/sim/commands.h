@@ -12,11 +12,12 @@ namespace sim {
 class Register;
 struct Request;
 
-void RegisterInfoCommands(Register& reg);      // 28h, 80h
-void RegisterStatusCommands(Register& reg);    // reports and service: 88h
-void RegisterReportCommands(Register& reg);    // 60h, 65h, A0h..A4h, A6h, EFh
+void RegisterInfoCommands(Register& reg);      // 27h, 28h, 80h
+void RegisterStatusCommands(Register& reg);    // reports and service
+void RegisterReportCommands(Register& reg);    // A0h..A4h, A6h, EFh
 void RegisterServiceCommands(Register& reg);   // 34h-36h, 84h, 88h, 89h, F0h-F2h
 void RegisterSettingsCommands(Register& reg);  // 20h, 21h, 49h, 4Ah
+void RegisterDeviceSettingsCommands(Register& reg);  // 22h, 23h, 29h, 2Bh, 2Ch, 2Fh, 30h, 31h
 void RegisterSalesCommands(Register& reg);
 void RegisterGoodsCommands(Register& reg);     // sales: 24h, 2Dh, 2Eh
 void RegisterNetworkCommands(Register& reg);
