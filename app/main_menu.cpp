@@ -26,6 +26,10 @@ const MenuWindow kMenuWindows[] = {
     {"N5", 3},
     {"N21", 27},
     {"N23", 32},
+    {"N29", 15},
+    {"N30", 37},
+    {"N32", 19},
+    {"IDDEV1", 50},
 };
 
 }  // namespace

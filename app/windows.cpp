@@ -9,6 +9,12 @@
 #include "session/session_state.h"
 #include "settings/date_time_window.h"
 #include "settings/decimal_point_window.h"
+#include "settings/fiscal_params_window.h"
+#include "settings/fiscalization_window.h"
+#include "settings/id_dev_window.h"
+#include "settings/program_confirm_window.h"
+#include "settings/program_result_window.h"
+#include "settings/serial_number_window.h"
 #include "status/about_window.h"
 #include "status/status_bytes_tabs_window.h"
 #include "status/status_bytes_window.h"
@@ -23,8 +29,14 @@ const std::vector<WindowEntry>& WindowRegistry() {
       Window<TForm3, &Form3>(3),
       Window<TForm5, &Form5>(5),
       Window<TForm14, &Form14>(14),
+      Window<TForm15, &Form15>(15),
+      Window<TForm19, &Form19>(19),
+      Window<TForm22, &Form22>(22),
       Window<TForm27, &Form27>(27),
       Window<TForm32, &Form32>(32),
+      Window<TForm36, &Form36>(36),
+      Window<TForm37, &Form37>(37),
+      Window<TForm50, &Form50>(50),
       Window<TForm60, &Form60>(60),
   };
   return windows;

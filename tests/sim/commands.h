@@ -15,6 +15,7 @@ struct Request;
 void RegisterInfoCommands(Register& reg);      // 28h, 80h
 void RegisterStatusCommands(Register& reg);    // reports and service: 88h
 void RegisterSettingsCommands(Register& reg);  // 20h, 21h, 49h, 4Ah
+void RegisterFiscalCommands(Register& reg);    // 40h..48h, 4Bh..4Dh, 60h, 61h, 65h, 84h, F3h
 void RegisterSalesCommands(Register& reg);
 void RegisterNetworkCommands(Register& reg);
 void RegisterWirelessCommands(Register& reg);

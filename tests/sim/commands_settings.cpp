@@ -66,6 +66,7 @@ void RegisterSettingsCommands(Register& reg) {
   reg.On(0x21, GetDateTime);
   reg.On(0x49, SetDecimalPoint);
   reg.On(0x4A, GetDecimalPoint);
+  RegisterFiscalCommands(reg);
 }
 
 }  // namespace sim
