@@ -28,7 +28,10 @@ class FiscalProgrammingTest : public FiscalWindowTest {
     Connect(3);
     OnModal(Form36, [this] {
       results_.push_back({Form36->Label1->text(), Form36->Label2->text(), Form36->Label3->text()});
-      if (results_.size() == 1) SaveScreenshot(Form36, QStringLiteral("Form36"));
+      if (results_.size() == 1) {
+        ui::ProcessMessages();
+        SaveScreenshot(Form36, QStringLiteral("Form36"));
+      }
     });
   }
 
