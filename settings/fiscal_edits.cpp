@@ -1,7 +1,6 @@
 #include "settings/fiscal_edits.h"
 
 #include <QLineEdit>
-#include <algorithm>
 
 #include "link/reply.h"
 #include "platform/cp1251.h"

@@ -41,27 +41,34 @@ TForm37::TForm37(QWidget* parent) : ui::Form(parent) {
   setWindowFlags(status::kToolWindowFlags);
   Edit8->setText(session::DefaultAccessPassword());
 
-  const QStringList& names = settings::TaxTypeNames();
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-  const char* const typeItemNames[] = {"N1",  "N2",  "N3", "N4", "N21", "N22", "N23",
-                                       "N24", "N5", "N6", "N17", "N18", "N19"};
-  for (int code = 0; code < settings::kTaxTypeCount; ++code) {
-    typeItems_[static_cast<size_t>(code)] = MakeItem(this, typeItemNames[code], names.at(code), code);
-    PopupMenu1->addAction(typeItems_[static_cast<size_t>(code)]);
-  }
-  N1 = typeItems_[0], N2 = typeItems_[1], N3 = typeItems_[2], N4 = typeItems_[3], N21 = typeItems_[4];
-  N22 = typeItems_[5], N23 = typeItems_[6], N24 = typeItems_[7], N5 = typeItems_[8], N6 = typeItems_[9];
-  N17 = typeItems_[10], N18 = typeItems_[11], N19 = typeItems_[12];
+  N1 = TypeItem("N1", 0);
+  N2 = TypeItem("N2", 1);
+  N3 = TypeItem("N3", 2);
+  N4 = TypeItem("N4", 3);
+  N21 = TypeItem("N21", 4);
+  N22 = TypeItem("N22", 5);
+  N23 = TypeItem("N23", 6);
+  N24 = TypeItem("N24", 7);
+  N5 = TypeItem("N5", 8);
+  N6 = TypeItem("N6", 9);
+  N17 = TypeItem("N17", 10);
+  N18 = TypeItem("N18", 11);
+  N19 = TypeItem("N19", 12);
 
   PopupMenu2 = new QMenu(this);
   PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-  const char* const linkItemNames[] = {"N7", "N8", "N9", "N10", "N11", "N12", "N13", "N14", "N15", "N16"};
-  for (int tag = 0; tag <= settings::kMaxTaxGroups; ++tag)
-    linkItems_[static_cast<size_t>(tag)] = MakeItem(
-        this, linkItemNames[tag], tag == 0 ? settings::NoLinkedGroup() : settings::TaxGroupLetters().at(tag - 1), tag);
-  N7 = linkItems_[0], N8 = linkItems_[1], N9 = linkItems_[2], N10 = linkItems_[3], N11 = linkItems_[4];
-  N12 = linkItems_[5], N13 = linkItems_[6], N14 = linkItems_[7], N15 = linkItems_[8], N16 = linkItems_[9];
+  N7 = LinkItem("N7", 0);
+  N8 = LinkItem("N8", 1);
+  N9 = LinkItem("N9", 2);
+  N10 = LinkItem("N10", 3);
+  N11 = LinkItem("N11", 4);
+  N12 = LinkItem("N12", 5);
+  N13 = LinkItem("N13", 6);
+  N14 = LinkItem("N14", 7);
+  N15 = LinkItem("N15", 8);
+  N16 = LinkItem("N16", 9);
 
   StringGrid1->horizontalHeader()->hide();
   StringGrid1->verticalHeader()->hide();
@@ -90,6 +97,18 @@ TForm37::TForm37(QWidget* parent) : ui::Form(parent) {
   connect(Button1, &QPushButton::clicked, this, &TForm37::Button1Click);
   connect(Button4, &QPushButton::clicked, this, &TForm37::Button4Click);
   connect(Button5, &QPushButton::clicked, this, &TForm37::Button5Click);
+}
+
+QAction* TForm37::TypeItem(const char* name, int code) {
+  QAction* item = MakeItem(this, name, settings::TaxTypeName(code), code);
+  PopupMenu1->addAction(item);
+  return item;
+}
+
+QAction* TForm37::LinkItem(const char* name, int tag) {
+  QAction* item = MakeItem(this, name, tag == 0 ? settings::NoLinkedGroup() : settings::LinkedGroupText(tag - 1), tag);
+  linkItems_[static_cast<size_t>(tag)] = item;
+  return item;
 }
 
 int TForm37::GridGroups() const { return settings::ShownTaxGroupCount(TaxGridGroupCount.value_or(0)); }

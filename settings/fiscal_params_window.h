@@ -54,6 +54,9 @@ class TForm37 : public ui::Form, public Ui::TForm37 {
   std::optional<int> TaxGridGroupCount;
 
  private:
+  // The popup items: a tax type of PopupMenu1 (by code), a linked group (by tag).
+  QAction* TypeItem(const char* name, int code);
+  QAction* LinkItem(const char* name, int tag);
   // Tax groups the grid shows (the connected count bounded to the nine letters).
   int GridGroups() const;
   void BuildGrid(int taxGroupCount);
@@ -62,8 +65,7 @@ class TForm37 : public ui::Form, public Ui::TForm37 {
   bool ReadNumbers(const std::string& password);
   bool ReadTaxGroup(const std::string& password, int group);
 
-  std::array<QAction*, 13> typeItems_{};  // by code
-  std::array<QAction*, 10> linkItems_{};  // by tag
+  std::array<QAction*, 10> linkItems_{};  // PopupMenu2's items by tag
   bool vetoing_ = false;
 };
 

@@ -70,7 +70,7 @@ TEST_F(FiscalParamsWindowTest, ActivationBuildsOneRowPerTaxGroupWithTheDefaults)
       const QList<QAction*> linkItems = Form37->PopupMenu2->actions();
       ASSERT_EQ(linkItems.size(), groups + 1);
       for (int tag = 0; tag <= groups; ++tag) EXPECT_EQ(linkItems[tag]->data().toInt(), tag);
-      if (groups == 5) SaveScreenshot(Form37, QStringLiteral("Form37"));
+      if (groups == 9) SaveScreenshot(Form37, QStringLiteral("Form37"));
     });
   }
   EXPECT_TRUE(Requests().empty());
