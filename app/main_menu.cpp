@@ -51,6 +51,10 @@ const MenuWindow kMenuWindows[] = {
     {"N25", 11},
     {"N26", 12},
     {"N27", 13},
+    {"N29", 15},
+    {"N30", 37},
+    {"N32", 19},
+    {"IDDEV1", 50},
 };
 
 }  // namespace

@@ -20,11 +20,17 @@
 #include "session/session_state.h"
 #include "settings/date_time_window.h"
 #include "settings/decimal_point_window.h"
+#include "settings/fiscal_params_window.h"
+#include "settings/fiscalization_window.h"
 #include "settings/header_lines_window.h"
+#include "settings/id_dev_window.h"
 #include "settings/logo_window.h"
 #include "settings/mode_passwords_window.h"
 #include "settings/operators_window.h"
+#include "settings/program_confirm_window.h"
+#include "settings/program_result_window.h"
 #include "settings/register_params_window.h"
+#include "settings/serial_number_window.h"
 #include "status/about_window.h"
 #include "status/additional_report_window.h"
 #include "status/daily_reports_window.h"
@@ -56,7 +62,10 @@ const std::vector<WindowEntry>& WindowRegistry() {
       Window<TForm12, &Form12>(12),
       Window<TForm13, &Form13>(13),
       Window<TForm14, &Form14>(14),
+      Window<TForm15, &Form15>(15),
+      Window<TForm19, &Form19>(19),
       Window<TForm20, &Form20>(20),
+      Window<TForm22, &Form22>(22),
       Window<TForm23, &Form23>(23),
       Window<TForm24, &Form24>(24),
       Window<TForm25, &Form25>(25),
@@ -65,12 +74,15 @@ const std::vector<WindowEntry>& WindowRegistry() {
       Window<TForm31, &Form31>(31),
       Window<TForm32, &Form32>(32),
       Window<TForm34, &Form34>(34),
+      Window<TForm36, &Form36>(36),
+      Window<TForm37, &Form37>(37),
       Window<TForm38, &Form38>(38),
       Window<TForm39, &Form39>(39),
       Window<TForm41, &Form41>(41),
       Window<TForm42, &Form42>(42),
       Window<TForm47, &Form47>(47),
       Window<TForm49, &Form49>(49),
+      Window<TForm50, &Form50>(50),
       Window<TForm54, &Form54>(54),
       Window<TForm59, &Form59>(59),
       Window<TForm60, &Form60>(60),

@@ -18,6 +18,7 @@ void RegisterReportCommands(Register& reg);    // A0h..A4h, A6h, EFh
 void RegisterServiceCommands(Register& reg);   // 34h-36h, 84h, 88h, 89h, F0h-F2h
 void RegisterSettingsCommands(Register& reg);  // 20h, 21h, 49h, 4Ah
 void RegisterDeviceSettingsCommands(Register& reg);  // 22h, 23h, 29h, 2Bh, 2Ch, 2Fh, 30h, 31h
+void RegisterFiscalCommands(Register& reg);    // 40h..48h, 4Bh..4Dh, F3h
 void RegisterSalesCommands(Register& reg);
 void RegisterGoodsCommands(Register& reg);     // sales: 24h, 2Dh, 2Eh
 void RegisterNetworkCommands(Register& reg);

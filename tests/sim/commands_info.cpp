@@ -9,6 +9,9 @@ namespace sim {
 
 namespace {
 
+// The result code of a register still busy with fiscalization (state, item 00).
+constexpr const char* kBusyCode = "0007";
+
 std::string Hex(int value, int digits) {
   static const char kDigits[] = "0123456789ABCDEF";
   std::string out(static_cast<size_t>(digits), '0');
@@ -72,8 +75,13 @@ Reply SetRegistratorParams(Register& reg, const Request& request) {
 }
 
 // Fields: model; version; serial number; ID_DEV; decimal point; characters per line;
-// three reserved; tax groups; payment types.
+// three reserved; tax groups; payment types. For a while after 40h the register is busy.
 Reply GetDiagnosticInfo(Register& reg, const Request&) {
+  FiscalDataState& fiscal = reg.State().settings.fiscal;
+  if (fiscal.busyLeft != 0) {
+    if (fiscal.busyLeft > 0) --fiscal.busyLeft;
+    return MakeReply(reg, {}, kBusyCode);
+  }
   const InfoState& s = reg.State().info;
   std::string data = s.model + ";" + s.version + ";" + s.serialNumber + ";" + s.idDev + ";" +
                      std::to_string(reg.State().settings.decimalPoint) + ";" + std::to_string(s.paperWidth) +

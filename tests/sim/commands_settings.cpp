@@ -67,6 +67,7 @@ void RegisterSettingsCommands(Register& reg) {
   reg.On(0x49, SetDecimalPoint);
   reg.On(0x4A, GetDecimalPoint);
   RegisterDeviceSettingsCommands(reg);
+  RegisterFiscalCommands(reg);
 }
 
 }  // namespace sim
