@@ -4,6 +4,7 @@
 #include "console/script_messages.h"
 #include "console/script_support.h"
 #include "console/script_values.h"
+#include "link/frame.h"
 #include "link/link.h"
 #include "link/log_mask.h"
 #include "link/reply.h"
@@ -61,7 +62,7 @@ bool ScriptInterpreter::SendCommandLine(std::string_view line) {
     return false;
   }
   const std::string_view request = line.substr(2);
-  if (request.size() > static_cast<std::size_t>(qzlink::kMaxDataLength)) {
+  if (request.size() > qzlink::kMaxRequestData) {
     host_.ShowMessage(text::DataTooLong(FileLine()));
     return false;
   }

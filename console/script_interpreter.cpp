@@ -7,6 +7,7 @@
 #include "console/script_messages.h"
 #include "console/script_support.h"
 #include "console/script_values.h"
+#include "link/frame.h"
 #include "link/link.h"
 #include "link/reply.h"
 #include "platform/cp1251.h"
@@ -46,6 +47,10 @@ bool Compare(int op, int64_t a, int64_t b) {
 }
 
 }  // namespace
+
+int SpeedListRate(int index) {
+  return index >= 0 && index < static_cast<int>(kSpeeds.size()) ? kSpeeds[static_cast<std::size_t>(index)] : 0;
+}
 
 ScriptInterpreter::ScriptInterpreter(ScriptHost& host) : host_(host) {}
 
@@ -499,7 +504,7 @@ ScriptInterpreter::Flow ScriptInterpreter::HandleRunCommand(const ScriptLineInfo
     }
     data += ';';
   }
-  if (data.size() > static_cast<std::size_t>(qzlink::kMaxDataLength)) return EndWith(text::DataTooLong(FileLine()));
+  if (data.size() > qzlink::kMaxRequestData) return EndWith(text::DataTooLong(FileLine()));
   const qzlink::TReply* reply = host_.SendCommand(*code, data);
   if (!CheckReply(reply)) return Flow::End;
   return Flow::Next;
