@@ -26,6 +26,7 @@ const MenuWindow kMenuWindows[] = {
     {"N5", 3},
     {"N21", 27},
     {"N23", 32},
+    {"N24", 28},
 };
 
 }  // namespace

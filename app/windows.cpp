@@ -6,6 +6,8 @@
 #include <exception>
 
 #include "console/command_test_window.h"
+#include "console/script_runner_window.h"
+#include "console/variables_window.h"
 #include "session/session_state.h"
 #include "settings/date_time_window.h"
 #include "settings/decimal_point_window.h"
@@ -24,7 +26,9 @@ const std::vector<WindowEntry>& WindowRegistry() {
       Window<TForm5, &Form5>(5),
       Window<TForm14, &Form14>(14),
       Window<TForm27, &Form27>(27),
+      Window<TForm28, &Form28>(28),
       Window<TForm32, &Form32>(32),
+      Window<TForm40, &Form40>(40),
       Window<TForm60, &Form60>(60),
   };
   return windows;
