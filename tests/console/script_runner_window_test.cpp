@@ -435,5 +435,25 @@ TEST_F(RunnerTest, SetSpeedThatCannotReopenThePortRunsTheDisconnectPath) {
   });
 }
 
+TEST_F(RunnerTest, SetSpeedReopensTheMainWindowsPortAndSelectsTheRate) {
+  sim::PtyServer other(reg_);
+  ASSERT_TRUE(other.ok());
+  const QString port = QString::fromStdString(other.SlavePath());
+  Form1->ComboBox1->addItem(port);
+  Form1->ComboBox1->setCurrentIndex(Form1->ComboBox1->count() - 1);
+  const QString path = WriteScript("speed.txt", "%SetSpeed 57600\n21135790;\n");
+  WithRunner(path, [&] {
+    TakeRequests();
+    Form28->D();
+    EXPECT_EQ(presenter_.messages(), QStringList{kEof});
+    EXPECT_TRUE(Form1->IsConnected());
+    EXPECT_EQ(Form1->ComboBox2->currentText(), "57600");
+    EXPECT_TRUE(MemoLines().contains(QStringLiteral("Подключение порта - успешно!")));
+    // The next line goes out through the reopened port.
+    EXPECT_EQ(Codes(), std::vector<int>{0x21});
+  });
+  other.Stop();
+}
+
 }  // namespace
 }  // namespace consoletest
