@@ -378,6 +378,18 @@ TEST_F(RunnerTest, MonitorCodesParsedFromTheCodeEdit) {
   });
 }
 
+TEST_F(RunnerTest, PanelSendWithoutAReplyShowsTheTimeoutAndKeepsTheEdits) {
+  ShowModal(Form28, [&] {
+    Form28->Edit5->setText("kept");
+    Form28->Edit1->setText("21");
+    Silence();
+    Form28->Button2Click();
+    EXPECT_EQ(presenter_.messages(), QStringList{QStringLiteral("Ошибка выполнения команды. Таймаут")});
+    EXPECT_EQ(Form28->Edit5->text(), "kept");
+    EXPECT_TRUE(Form28->Memo1->toPlainText().isEmpty());
+  });
+}
+
 TEST_F(RunnerTest, VariablesWindowUsableBesideTheModalRunnerAndStaysShown) {
   Form28->setWindowModality(Qt::ApplicationModal);
   Form28->move(100, 50);
