@@ -55,6 +55,7 @@ const MenuWindow kMenuWindows[] = {
     {"N30", 37},
     {"N32", 19},
     {"IDDEV1", 50},
+    {"N24", 28},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -8,13 +9,14 @@
 #include <QShowEvent>
 #include <QTcpSocket>
 
-#include "session/access_password.h"
 #include "app/application.h"
 #include "app/usb_probe.h"
-#include "session/session_state.h"
-#include "session/version.h"
+#include "console/variables_window.h"
 #include "link/link.h"
 #include "platform/cp1251.h"
+#include "session/access_password.h"
+#include "session/session_state.h"
+#include "session/version.h"
 #include "ui/lamp.h"
 #include "ui/presenter.h"
 
@@ -79,7 +81,25 @@ void TForm1::AppException(const QString& message) {
 
 void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (event->spontaneous() || activationQueued_) return;
+  if (event->spontaneous()) return;
+  QueueActivate();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange || !isVisible()) return;
+  if (!isActiveWindow()) {
+    // Only the variables window is shown without a modal run; modal windows and
+    // message boxes give the focus back without a new activation.
+    focusOnNonModal_ = Form40 != nullptr && QApplication::activeWindow() == Form40;
+  } else if (focusOnNonModal_) {
+    focusOnNonModal_ = false;
+    QueueActivate();
+  }
+}
+
+void TForm1::QueueActivate() {
+  if (activationQueued_) return;
   activationQueued_ = true;
   QMetaObject::invokeMethod(
       this,

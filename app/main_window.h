@@ -147,11 +147,13 @@ class TForm1 : public QMainWindow, public Ui::TForm1, public qzlink::LinkHost, p
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void ConnectHandlers();
   void ActivateOnShow();
+  void QueueActivate();
   void ReadConnectionKeys(const QString& ini);
   void RefillPortLists();
   void ScanForVcom();
@@ -167,6 +169,8 @@ class TForm1 : public QMainWindow, public Ui::TForm1, public qzlink::LinkHost, p
   bool onUsbVcp_ = false;
   bool activating_ = false;
   bool activationQueued_ = false;
+  // The focus went to the variables window, which is shown without a modal run.
+  bool focusOnNonModal_ = false;
 
   // Connecting, the panel, the relay and the menu (their own files).
   void ConnectConnectionHandlers();

@@ -6,6 +6,8 @@
 #include <exception>
 
 #include "console/command_test_window.h"
+#include "console/script_runner_window.h"
+#include "console/variables_window.h"
 #include "network/acquirer_server_window.h"
 #include "network/klef_server_window.h"
 #include "network/remote_service_server_window.h"
@@ -71,6 +73,7 @@ const std::vector<WindowEntry>& WindowRegistry() {
       Window<TForm25, &Form25>(25),
       Window<TForm26, &Form26>(26),
       Window<TForm27, &Form27>(27),
+      Window<TForm28, &Form28>(28),
       Window<TForm31, &Form31>(31),
       Window<TForm32, &Form32>(32),
       Window<TForm34, &Form34>(34),
@@ -78,6 +81,7 @@ const std::vector<WindowEntry>& WindowRegistry() {
       Window<TForm37, &Form37>(37),
       Window<TForm38, &Form38>(38),
       Window<TForm39, &Form39>(39),
+      Window<TForm40, &Form40>(40),
       Window<TForm41, &Form41>(41),
       Window<TForm42, &Form42>(42),
       Window<TForm47, &Form47>(47),

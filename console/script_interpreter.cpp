@@ -48,6 +48,10 @@ bool Compare(int op, int64_t a, int64_t b) {
 
 }  // namespace
 
+int SpeedListRate(int index) {
+  return index >= 0 && index < static_cast<int>(kSpeeds.size()) ? kSpeeds[static_cast<std::size_t>(index)] : 0;
+}
+
 ScriptInterpreter::ScriptInterpreter(ScriptHost& host) : host_(host) {}
 
 bool ScriptInterpreter::Start(const QString& fileName) {

@@ -95,6 +95,9 @@ inline constexpr int kMaxBlocks = 100;
 inline constexpr int kMaxNesting = 100;
 inline constexpr int kMaxParameters = 20;
 
+// The rate of an item (0..10) of the main window's speed list; 0 for any other index.
+int SpeedListRate(int index);
+
 class ScriptInterpreter {
  public:
   explicit ScriptInterpreter(ScriptHost& host);
