@@ -68,15 +68,6 @@ DataText BuildDataText(int code, std::string_view password, std::string_view lin
   return {DataText::Ok, std::move(data)};
 }
 
-QString StatusBytesText(const std::array<uint8_t, 6>& bytes) {
-  QString text;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i > 0) text += QLatin1Char(' ');
-    text += platform::FormatQ("%02X", static_cast<unsigned>(bytes[i]));
-  }
-  return text;
-}
-
 std::optional<int> HeightForSlotCount(int count) {
   switch (count) {
     case 1: return 182;

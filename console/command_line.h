@@ -4,6 +4,7 @@
 #pragma once
 
 
+#include "status/status_bytes.h"
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -45,8 +46,8 @@ struct DataText {
 // 71h, as typed for every other code); refused when longer than the link carries.
 DataText BuildDataText(int code, std::string_view password, std::string_view line);
 
-// "01 02 03 04 05 06": each byte as two upper-case hexadecimal digits, one blank apart.
-QString StatusBytesText(const std::array<uint8_t, 6>& bytes);
+// The six status bytes as "XX XX XX XX XX XX".
+using status::StatusBytesText;
 
 // The window's outer height that shows the first one, two or three slots; nullopt for
 // any other number (the designed height stays).

@@ -36,7 +36,7 @@ std::string MaskedSent(const qzlink::TReply& reply) {
 }
 
 std::string MaskedReceived(const qzlink::TReply& reply) {
-  return qzlink::MaskReplyBytes(reply.Command, reply.Request, reply.ReceivedFrame);
+  return qzlink::MaskReplyBytes(reply);
 }
 
 }  // namespace

@@ -99,16 +99,6 @@ int FlashGauge(int64_t done, int64_t count) {
   return static_cast<int>(static_cast<long double>(done) * 100.0L / static_cast<long double>(count));
 }
 
-QString StatusBytesText(const std::array<uint8_t, 6>& bytes) {
-  QString text;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (i > 0) text += QLatin1Char(' ');
-    text += QLatin1Char(kHexDigits[bytes[i] >> 4]);
-    text += QLatin1Char(kHexDigits[bytes[i] & 0x0F]);
-  }
-  return text;
-}
-
 bool DumpFile::Create(const QString& path) {
   file_.close();
   file_.setFileName(path);

@@ -4,6 +4,7 @@
 // and hexadecimal block fields.
 #pragma once
 
+#include "status/status_bytes.h"
 #include <QFile>
 #include <QString>
 
@@ -47,8 +48,6 @@ int64_t AnnouncedByteCount(std::string_view field);
 // The gauge's position for `done` of `count` bytes: 0 to 100, truncated, never overflowing.
 int FlashGauge(int64_t done, int64_t count);
 
-// The six status bytes as "00 00 00 00 00 00" (upper-case, single blanks).
-QString StatusBytesText(const std::array<uint8_t, 6>& bytes);
 
 // A dump file open for one transfer: created anew (read from the register) or read from
 // its first byte (written to the register). Closed when it goes.

@@ -26,15 +26,6 @@ QString DefaultLastGoodsCode(const QString& versionText, const QString& priority
   return wide ? QStringLiteral("99999999999999") : QStringLiteral("999999999");
 }
 
-QString StatusBytesText(const std::array<uint8_t, 6>& bytes) {
-  QString text;
-  for (uint8_t b : bytes) {
-    if (!text.isEmpty()) text += QLatin1Char(' ');
-    text += platform::FormatQ("%02X", static_cast<unsigned>(b));
-  }
-  return text;
-}
-
 std::optional<int> ParseReportNumber(const QString& text) {
   // The text goes out as typed: no control character may ride along with the blanks.
   for (QChar c : text)

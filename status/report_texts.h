@@ -1,6 +1,7 @@
 // What the report windows make of typed values and replies, apart from their widgets.
 #pragma once
 
+#include "status/status_bytes.h"
 #include <QDate>
 #include <QString>
 #include <array>
@@ -21,8 +22,6 @@ QString DateToDdMmYy(const QDate& date);
 // versions "2.02", "2.03" and "3.00" or the priority level "high", nine nines otherwise.
 QString DefaultLastGoodsCode(const QString& versionText, const QString& priorityLevel);
 
-// Six status bytes as two upper-case hex digits each, separated by single blanks.
-QString StatusBytesText(const std::array<uint8_t, 6>& bytes);
 
 // A Z-report number as the copies window accepts it: a whole 32-bit decimal number
 // (blanks around it allowed, control characters not); nothing for an empty text or

@@ -32,6 +32,15 @@ void ShowByte(const std::array<QCheckBox*, 8>& boxes, uint8_t byte) {
 
 }  // namespace
 
+QString StatusBytesText(const std::array<uint8_t, 6>& bytes) {
+  QString text;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (i > 0) text += QLatin1Char(' ');
+    text += platform::FormatQ("%02X", static_cast<unsigned>(bytes[i]));
+  }
+  return text;
+}
+
 QString ReceiptBit20Caption(const QString& model, bool set) {
   if (!model.contains(QStringLiteral("GLD-700+"))) return QStringLiteral("(20) Резерв");
   return set ? QStringLiteral("(20) Чек водомата открыт") : QStringLiteral("(20) Чек водомата закрыт");

@@ -39,6 +39,9 @@ StatusBoxes BoxesOf(Form& f) {
                      f.ComboBox1};
 }
 
+// The six status bytes as "XX XX XX XX XX XX" (two hexadecimal digits each).
+QString StatusBytesText(const std::array<uint8_t, 6>& bytes);
+
 // The box of bit 20h of byte 2 by the model: the vending receipt state on "GLD-700+"
 // registers, reserve on the others.
 QString ReceiptBit20Caption(const QString& model, bool set);
