@@ -96,7 +96,7 @@ TEST_F(CommandTest, ALineOf219DataBytesGoesOut) {
 
 TEST_F(CommandTest, AnErrorReplyShowsItsCodeAndEndsTheRun) {
   host.noOutput = true;  // the fields change whatever "Не выводить данные" says
-  EXPECT_EQ(Run("EE000000;\n21000000;\n"), ScriptEnd::Ended);
+  EXPECT_EQ(Run("FE000000;\n21000000;\n"), ScriptEnd::Ended);
   EXPECT_THAT(host.messages, ElementsAre("Ошибка выполнения команды"));
   EXPECT_THAT(host.results, ElementsAre("0002|00 00 00 00 00 00 "));
   EXPECT_THAT(host.monitor, IsEmpty());

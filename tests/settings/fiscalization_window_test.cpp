@@ -15,15 +15,19 @@ QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // A clock whose time runs ahead by `leapMs` at every reading, so a long wait passes in a
 // few steps; pauses and I/O waits are scaled as the fixture's.
+// A clock whose time leaps forward at every pause between polls (asked for pauseMs), so
+// a bounded wait runs out after a few polls; the link's own waits are left alone.
 class LeapingClock : public platform::ScaledClock {
  public:
-  explicit LeapingClock(int leapMs) : platform::ScaledClock(20), leapMs_(leapMs) {}
-  int64_t NowMs() const override {
-    leapt_ += leapMs_;
-    return platform::ScaledClock::NowMs() + leapt_;
+  LeapingClock(int pauseMs, int leapMs) : platform::ScaledClock(20), pauseMs_(pauseMs), leapMs_(leapMs) {}
+  int TimeoutMs(int ms) const override {
+    if (ms == pauseMs_) leapt_ += leapMs_;
+    return platform::ScaledClock::TimeoutMs(ms);
   }
+  int64_t NowMs() const override { return platform::ScaledClock::NowMs() + leapt_; }
 
  private:
+  int pauseMs_;
   int leapMs_;
   mutable int64_t leapt_ = 0;
 };
@@ -138,7 +142,7 @@ TEST_F(FiscalizationWindowTest, OnlyCommand40hUsesTheTypedPasswordAndAReadyRegis
 
 TEST_F(FiscalizationWindowTest, ARegisterBusyForEverEndsInTheBoundedMessageAndNoReceipt) {
   BusyAfterFiscalize(-1);
-  LeapingClock clock(500);
+  LeapingClock clock(500, 1000);
   platform::SetClock(&clock);
   Run();
   platform::SetClock(&clock_);
@@ -202,6 +206,7 @@ TEST_F(FiscalizationWindowTest, ARefusedReceiptStepEndsTheRun) {
     {
       auto lock = reg_.Lock();
       reg_.State().settings.fiscal = sim::FiscalDataState{};
+      reg_.State().sales = sim::SalesState{};
     }
     Answer(failing, "0107");
     Run();
