@@ -25,6 +25,9 @@ TForm54::TForm54(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
   setObjectName(QStringLiteral("Form54"));
   setWindowFlags(status::kToolWindowFlags);
+  // Blank captions of thirteen and twelve characters until a search finds numbers.
+  Label3->setText(QString(13, QLatin1Char(' ')));
+  Label4->setText(QString(12, QLatin1Char(' ')));
   connect(Button1, &QPushButton::clicked, this, &TForm54::Button1Click);
   connect(Button3, &QPushButton::clicked, this, &TForm54::Button3Click);
   connect(Button2, &QPushButton::clicked, this, &TForm54::Button2Click);
