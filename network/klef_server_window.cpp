@@ -49,31 +49,10 @@ void TForm59::Button1Click() {
   if (!session::CheckParam(Edit6->text(), kPasswordField)) return;
   const std::string password = network::Cp1251(Edit6);
 
-  qzlink::TReply* reply =
-      qzlink::SendCommand(network::kCmdDomainName, network::DomainNameReadText(password, network::kKlefServer));
-  if (!session::KeepReply(reply)) return;
-  Edit9->setText(network::ResultCode(*reply));
-  const bool nameRead = session::JudgeReply(*reply, QStringLiteral("Команда чтения DNS :\n  "));
-  Edit10->clear();
-  CheckBox2->setChecked(false);
-  if (nameRead) {
-    Edit10->setText(platform::FromCp1251(reply->Field(1)));
-    CheckBox2->setChecked(reply->Field(2) == "1");
-  }
-
-  reply = qzlink::SendCommand(network::kCmdGetServerAddress,
-                              network::ServerAddressReadText(password, network::kKlefNetwork));
-  if (!session::KeepReply(reply)) return;
-  if (reply->Has(qzlink::StatusTimeout)) {
-    ui::ShowMessage(network::TimeoutMessage());
+  if (network::ReadDomainName(password, network::kKlefServer, Edit9, Edit10, CheckBox2) < 0) return;
+  if (!network::ReadServerAddress(password, network::kKlefNetwork,
+                                  QStringLiteral("Проверка состояния сервера хранения КЛЭФ:\n  "), Edit9, Edit4, Edit5, Edit1))
     return;
-  }
-  Edit9->setText(network::ResultCode(*reply));
-  for (QLineEdit* edit : {Edit1, Edit4, Edit5}) edit->clear();
-  if (!session::JudgeReply(*reply, QStringLiteral("Проверка состояния сервера хранения КЛЭФ:\n  "))) return;
-  if (!network::FillAddress(Edit4, reply->Field(0))) return;
-  if (!network::FillWord16(Edit5, reply->Field(1))) return;
-  Edit1->setText(platform::FromCp1251(reply->Field(2)));
   ui::ShowMessage(network::SuccessMessage());
 }
 

@@ -1,5 +1,13 @@
 #include "network/server_window_steps.h"
 
+#include "session/reply_judge.h"
+
+#include "network/server_commands.h"
+
+#include "link/link.h"
+
+#include <QCheckBox>
+
 #include <QLineEdit>
 
 #include "link/reply.h"
@@ -46,5 +54,33 @@ std::string Cp1251(const QLineEdit* edit) { return platform::ToCp1251(edit->text
 
 QString TimeoutMessage() { return QStringLiteral("Ошибка выполнения команды. Таймаут"); }
 QString SuccessMessage() { return QStringLiteral("Успешно!"); }
+
+int ReadDomainName(const std::string& password, int server, QLineEdit* code, QLineEdit* name, QCheckBox* flag) {
+  qzlink::TReply* reply = qzlink::SendCommand(kCmdDomainName, DomainNameReadText(password, server));
+  if (!session::KeepReply(reply)) return -1;
+  code->setText(ResultCode(*reply));
+  name->clear();
+  flag->setChecked(false);
+  if (!session::JudgeReply(*reply, QStringLiteral("Команда чтения DNS :\n  "))) return 0;
+  name->setText(platform::FromCp1251(reply->Field(1)));
+  flag->setChecked(reply->Field(2) == "1");
+  return 1;
+}
+
+bool ReadServerAddress(const std::string& password, int network, const QString& heading, QLineEdit* code,
+                       QLineEdit* address, QLineEdit* port, QLineEdit* period) {
+  qzlink::TReply* reply = qzlink::SendCommand(kCmdGetServerAddress, ServerAddressReadText(password, network));
+  if (!session::KeepReply(reply)) return false;
+  if (reply->Has(qzlink::StatusTimeout)) {
+    ui::ShowMessage(TimeoutMessage());
+    return false;
+  }
+  code->setText(ResultCode(*reply));
+  for (QLineEdit* edit : {period, address, port}) edit->clear();
+  if (!session::JudgeReply(*reply, heading)) return false;
+  if (!FillAddress(address, reply->Field(0)) || !FillWord16(port, reply->Field(1))) return false;
+  period->setText(platform::FromCp1251(reply->Field(2)));
+  return true;
+}
 
 }  // namespace network
