@@ -1,5 +1,5 @@
 // The program-wide session state, kept in the never-shown window Form2, and the state
-// other windows share with the main window until their owner windows keep it.
+// the main window and the other windows share through it.
 #pragma once
 
 #include "link/reply.h"
