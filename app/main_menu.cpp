@@ -41,6 +41,9 @@ const MenuWindow kMenuWindows[] = {
     {"N39", 65},
     {"N42", 49},
     {"Z1", 63},
+    {"WiFi1", 56},
+    {"VelkorBXR30L1", 61},
+    {"WiFiGPRS1", 64},
 };
 
 }  // namespace
