@@ -234,9 +234,11 @@ TEST_F(WiFiParamsWindowTest, SwitchingOnStopsAtTheStepThatFails) {
     EXPECT_TRUE(Form56->Button5->isEnabled());
   }
   // A time-out or a bad checksum at the first step ends the sequence as well.
-  for (const sim::Fault::Kind kind : {sim::Fault::Silence, sim::Fault::BadChecksum}) {
+  // The time-out lasts to the end of the test, so it comes last.
+  for (const sim::Fault::Kind kind : {sim::Fault::BadChecksum, sim::Fault::Silence}) {
+    SCOPED_TRACE(kind);
     reg_.On(0xB3, [](sim::Register& r, const sim::Request&) { return sim::MakeReply(r); });
-    reg_.AddFault(sim::Fault{kind, 1});
+    reg_.AddFault(sim::Fault{kind, kind == sim::Fault::Silence ? -1 : 1});
     WithWindow([] { Form56->Button5->click(); });
     EXPECT_EQ(Sent().size(), 1u);
     const QStringList shown = Messages();
