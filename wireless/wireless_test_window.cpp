@@ -14,6 +14,7 @@
 #include "session/reply_judge.h"
 #include "session/session_state.h"
 #include "status/report_texts.h"
+#include "status/status_bytes.h"
 #include "status/window_flags.h"
 #include "ui/presenter.h"
 #include "ui/progress.h"
