@@ -56,6 +56,9 @@ const MenuWindow kMenuWindows[] = {
     {"N32", 19},
     {"IDDEV1", 50},
     {"N24", 28},
+    {"WiFi1", 56},
+    {"VelkorBXR30L1", 61},
+    {"WiFiGPRS1", 64},
 };
 
 }  // namespace

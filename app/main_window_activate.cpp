@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/format.h"
 #include "ui/presenter.h"
+#include "wireless/gprs_module_window.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ void TForm1::FormActivate() {
   ScanForVcom();
   if (!linkOpen) ComboBox3->setCurrentIndex(0);
   ReadSessionKeys(ini);
+  if (Form61 != nullptr) Form61->LoadProviderSettings(ini);
   if (!linkOpen) PreselectPortAndSpeed(ini);
   Button1->setEnabled(true);
   if (!linkOpen) {

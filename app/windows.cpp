@@ -46,6 +46,9 @@
 #include "status/status_bytes_window.h"
 #include "status/z_report_copies_window.h"
 #include "ui/presenter.h"
+#include "wireless/gprs_module_window.h"
+#include "wireless/wifi_params_window.h"
+#include "wireless/wireless_test_window.h"
 
 namespace app {
 
@@ -88,9 +91,12 @@ const std::vector<WindowEntry>& WindowRegistry() {
       Window<TForm49, &Form49>(49),
       Window<TForm50, &Form50>(50),
       Window<TForm54, &Form54>(54),
+      Window<TForm56, &Form56>(56),
       Window<TForm59, &Form59>(59),
       Window<TForm60, &Form60>(60),
+      Window<TForm61, &Form61>(61),
       Window<TForm63, &Form63>(63),
+      Window<TForm64, &Form64>(64),
       Window<TForm65, &Form65>(65),
   };
   return windows;

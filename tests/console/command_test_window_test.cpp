@@ -79,7 +79,7 @@ TEST_F(CommandWindowTest, HexadecimalCodesOfEitherCaseAndCodesTheRegisterDoesNot
     const char* result;  // nullptr: not looked at (the reply to a code below 20h is not
                          // taken by the link's reader, which sends the request again)
   } cases[] = {{"0a", 0x0A, nullptr}, {"0A", 0x0A, nullptr}, {"ff", 0xFF, "0002"}, {"fF", 0xFF, "0002"},
-               {"90", 0x90, "0002"},  {"2a", 0x2A, "0002"}, {"B4", 0xB4, "0002"}, {"21", 0x21, "0000"}};
+               {"90", 0x90, "0002"},  {"2a", 0x2A, "0002"}, {"B8", 0xB8, "0002"}, {"21", 0x21, "0000"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     Form14->Edit6->setText(c.code);
