@@ -6,10 +6,15 @@
 #include <exception>
 
 #include "console/command_test_window.h"
+#include "network/access_test_window.h"
 #include "network/acquirer_server_window.h"
+#include "network/acquirer_session_window.h"
 #include "network/klef_server_window.h"
+#include "network/modem_report_window.h"
+#include "network/modem_state_window.h"
 #include "network/remote_service_server_window.h"
 #include "network/sales_server_window.h"
+#include "network/terk_window.h"
 #include "sales/cash_drawer_window.h"
 #include "sales/non_fiscal_receipt_window.h"
 #include "sales/receipt_copy_window.h"
@@ -49,11 +54,16 @@ const std::vector<WindowEntry>& WindowRegistry() {
       Window<TForm32, &Form32>(32),
       Window<TForm41, &Form41>(41),
       Window<TForm42, &Form42>(42),
+      Window<TForm44, &Form44>(44),
       Window<TForm47, &Form47>(47),
       Window<TForm49, &Form49>(49),
+      Window<TForm51, &Form51>(51),
+      Window<TForm53, &Form53>(53),
       Window<TForm54, &Form54>(54),
+      Window<TForm57, &Form57>(57),
       Window<TForm59, &Form59>(59),
       Window<TForm60, &Form60>(60),
+      Window<TForm62, &Form62>(62),
       Window<TForm63, &Form63>(63),
       Window<TForm65, &Form65>(65),
   };

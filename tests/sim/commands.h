@@ -18,7 +18,11 @@ void RegisterReportCommands(Register& reg);    // 60h, 65h, A0h..A4h, A6h, EFh
 void RegisterSettingsCommands(Register& reg);  // 20h, 21h, 49h, 4Ah
 void RegisterSalesCommands(Register& reg);
 void RegisterNetworkCommands(Register& reg);
+void RegisterNetworkDiagCommands(Register& reg);  // 8Ah..8Dh, 97h, DAh, DBh, DFh, EAh, FCh
 void RegisterWirelessCommands(Register& reg);
+
+// An internal log of `count` records (DFh) with plain fields.
+std::vector<std::vector<std::string>> SampleInternalLog(size_t count);
 
 // A whole text of decimal digits (optionally signed) as a number; nothing otherwise.
 std::optional<long long> ParseDecimal(std::string_view text);
