@@ -58,6 +58,7 @@ TForm57::TForm57(QWidget* parent) : ui::Form(parent) {
   const int widths[] = {50, 99, 88, 85, 96};
   for (int col = 0; col < 5; ++col) StringGrid1->setColumnWidth(col, widths[col]);
   ui::SetFixed(StringGrid1, 1, 1);
+  ComboBox1->setMinimumWidth(ComboBox1->fontMetrics().horizontalAdvance(ComboBox1->itemText(1)) + 48);
   DateTimePicker1->setDateRange(QDate(2000, 1, 1), QDate(2099, 12, 31));
 
   CheckBox2->setChecked(true);
@@ -75,6 +76,8 @@ TForm57::TForm57(QWidget* parent) : ui::Form(parent) {
   connect(Button8, &QPushButton::clicked, this, &TForm57::Button8Click);
   connect(Button9, &QPushButton::clicked, this, &TForm57::Button9Click);
   connect(CheckBox2, &QCheckBox::toggled, this, &TForm57::CheckBox2Click);
+  // A page is measured right only once shown: the window then grows to fit it.
+  connect(PageControl1, &QTabWidget::currentChanged, PageControl1, &QWidget::updateGeometry);
   connect(StringGrid1, &QTableWidget::currentCellChanged, this, &TForm57::CurrentCellChanged);
 }
 
