@@ -9,6 +9,8 @@
 #include <QMenu>
 
 #include "app/windows.h"
+#include "network/modem_report_window.h"
+#include "network/modem_state_window.h"
 #include "session/model_rules.h"
 #include "ui/presenter.h"
 
@@ -46,6 +48,9 @@ const MenuWindow kMenuWindows[] = {
     {"N37", 59},
     {"N39", 65},
     {"N42", 49},
+    {"N34", 57},
+    {"N44", 53},
+    {"N38", 62},
     {"Z1", 63},
     {"N36", 34},
     {"N25", 11},
@@ -107,5 +112,5 @@ void TForm1::N31Click() {
 }
 
 void TForm1::N43Click() {
-  app::ShowModemStateWindow(ModelName, nullptr, nullptr);
+  app::ShowModemStateWindow(ModelName, Form44, Form51);
 }

@@ -8,10 +8,15 @@
 #include "console/command_test_window.h"
 #include "console/script_runner_window.h"
 #include "console/variables_window.h"
+#include "network/access_test_window.h"
 #include "network/acquirer_server_window.h"
+#include "network/acquirer_session_window.h"
 #include "network/klef_server_window.h"
+#include "network/modem_report_window.h"
+#include "network/modem_state_window.h"
 #include "network/remote_service_server_window.h"
 #include "network/sales_server_window.h"
+#include "network/terk_window.h"
 #include "sales/cash_drawer_window.h"
 #include "sales/goods_window.h"
 #include "sales/non_fiscal_receipt_window.h"
@@ -87,14 +92,19 @@ const std::vector<WindowEntry>& WindowRegistry() {
       Window<TForm40, &Form40>(40),
       Window<TForm41, &Form41>(41),
       Window<TForm42, &Form42>(42),
+      Window<TForm44, &Form44>(44),
       Window<TForm47, &Form47>(47),
       Window<TForm49, &Form49>(49),
       Window<TForm50, &Form50>(50),
+      Window<TForm51, &Form51>(51),
+      Window<TForm53, &Form53>(53),
       Window<TForm54, &Form54>(54),
       Window<TForm56, &Form56>(56),
+      Window<TForm57, &Form57>(57),
       Window<TForm59, &Form59>(59),
       Window<TForm60, &Form60>(60),
       Window<TForm61, &Form61>(61),
+      Window<TForm62, &Form62>(62),
       Window<TForm63, &Form63>(63),
       Window<TForm64, &Form64>(64),
       Window<TForm65, &Form65>(65),

@@ -22,7 +22,11 @@ void RegisterFiscalCommands(Register& reg);    // 40h..48h, 4Bh..4Dh, F3h
 void RegisterSalesCommands(Register& reg);
 void RegisterGoodsCommands(Register& reg);     // sales: 24h, 2Dh, 2Eh
 void RegisterNetworkCommands(Register& reg);
+void RegisterNetworkDiagCommands(Register& reg);  // 8Ah..8Dh, 97h, DAh, DBh, DFh, EAh, FCh
 void RegisterWirelessCommands(Register& reg);
+
+// An internal log of `count` records (DFh) with plain fields.
+std::vector<std::vector<std::string>> SampleInternalLog(size_t count);
 
 // A whole text of decimal digits (optionally signed) as a number; nothing otherwise.
 std::optional<long long> ParseDecimal(std::string_view text);

@@ -117,6 +117,7 @@ void RegisterNetworkCommands(Register& reg) {
   reg.On(0xD1, GetRemoteService);
   reg.On(0xFA, GetNetwork);
   reg.On(0xFB, SetNetwork);
+  RegisterNetworkDiagCommands(reg);
 }
 
 }  // namespace sim
