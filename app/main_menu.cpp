@@ -56,6 +56,7 @@ const MenuWindow kMenuWindows[] = {
     {"N32", 19},
     {"IDDEV1", 50},
     {"N24", 28},
+    {"N45", 66},
 };
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "network/remote_service_server_window.h"
 #include "network/sales_server_window.h"
 #include "sales/cash_drawer_window.h"
+#include "sales/cash_payout_window.h"
+#include "sales/electronic_payment_window.h"
 #include "sales/goods_window.h"
 #include "sales/non_fiscal_receipt_window.h"
 #include "sales/payment_types_window.h"
@@ -92,6 +94,8 @@ const std::vector<WindowEntry>& WindowRegistry() {
       Window<TForm60, &Form60>(60),
       Window<TForm63, &Form63>(63),
       Window<TForm65, &Form65>(65),
+      Window<TForm66, &Form66>(66),
+      Window<TForm68, &Form68>(68),
   };
   return windows;
 }
