@@ -14,6 +14,7 @@
 #include "network/sales_server_window.h"
 #include "sales/cash_drawer_window.h"
 #include "sales/cash_payout_window.h"
+#include "sales/dolm_window.h"
 #include "sales/electronic_payment_window.h"
 #include "sales/goods_window.h"
 #include "sales/non_fiscal_receipt_window.h"
@@ -90,6 +91,7 @@ const std::vector<WindowEntry>& WindowRegistry() {
       Window<TForm49, &Form49>(49),
       Window<TForm50, &Form50>(50),
       Window<TForm54, &Form54>(54),
+      Window<TForm58, &Form58>(58),
       Window<TForm59, &Form59>(59),
       Window<TForm60, &Form60>(60),
       Window<TForm63, &Form63>(63),
