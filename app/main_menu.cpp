@@ -57,6 +57,7 @@ const MenuWindow kMenuWindows[] = {
     {"IDDEV1", 50},
     {"N24", 28},
     {"N45", 66},
+    {"N46", 67},
     {"N35", 58},
 };
 

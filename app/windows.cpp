@@ -22,6 +22,7 @@
 #include "sales/receipt_copy_window.h"
 #include "sales/service_cash_window.h"
 #include "sales/tape_copy_window.h"
+#include "sales/ticket_sales_window.h"
 #include "session/session_state.h"
 #include "settings/date_time_window.h"
 #include "settings/decimal_point_window.h"
@@ -97,6 +98,7 @@ const std::vector<WindowEntry>& WindowRegistry() {
       Window<TForm63, &Form63>(63),
       Window<TForm65, &Form65>(65),
       Window<TForm66, &Form66>(66),
+      Window<TForm67, &Form67>(67),
       Window<TForm68, &Form68>(68),
   };
   return windows;
