@@ -64,6 +64,9 @@ const MenuWindow kMenuWindows[] = {
     {"WiFi1", 56},
     {"VelkorBXR30L1", 61},
     {"WiFiGPRS1", 64},
+    {"N45", 66},
+    {"N46", 67},
+    {"N35", 58},
 };
 
 }  // namespace

@@ -18,12 +18,16 @@
 #include "network/sales_server_window.h"
 #include "network/terk_window.h"
 #include "sales/cash_drawer_window.h"
+#include "sales/cash_payout_window.h"
+#include "sales/dolm_window.h"
+#include "sales/electronic_payment_window.h"
 #include "sales/goods_window.h"
 #include "sales/non_fiscal_receipt_window.h"
 #include "sales/payment_types_window.h"
 #include "sales/receipt_copy_window.h"
 #include "sales/service_cash_window.h"
 #include "sales/tape_copy_window.h"
+#include "sales/ticket_sales_window.h"
 #include "session/session_state.h"
 #include "settings/date_time_window.h"
 #include "settings/decimal_point_window.h"
@@ -101,6 +105,7 @@ const std::vector<WindowEntry>& WindowRegistry() {
       Window<TForm54, &Form54>(54),
       Window<TForm56, &Form56>(56),
       Window<TForm57, &Form57>(57),
+      Window<TForm58, &Form58>(58),
       Window<TForm59, &Form59>(59),
       Window<TForm60, &Form60>(60),
       Window<TForm61, &Form61>(61),
@@ -108,6 +113,9 @@ const std::vector<WindowEntry>& WindowRegistry() {
       Window<TForm63, &Form63>(63),
       Window<TForm64, &Form64>(64),
       Window<TForm65, &Form65>(65),
+      Window<TForm66, &Form66>(66),
+      Window<TForm67, &Form67>(67),
+      Window<TForm68, &Form68>(68),
   };
   return windows;
 }

@@ -21,6 +21,7 @@ void RegisterDeviceSettingsCommands(Register& reg);  // 22h, 23h, 29h, 2Bh, 2Ch,
 void RegisterFiscalCommands(Register& reg);    // 40h..48h, 4Bh..4Dh, F3h
 void RegisterSalesCommands(Register& reg);
 void RegisterGoodsCommands(Register& reg);     // sales: 24h, 2Dh, 2Eh
+void RegisterPayoutCommands(Register& reg);    // sales: 5Ah, 72h, 7Ah, 7Bh
 void RegisterNetworkCommands(Register& reg);
 void RegisterNetworkDiagCommands(Register& reg);  // 8Ah..8Dh, 97h, DAh, DBh, DFh, EAh, FCh
 void RegisterWirelessCommands(Register& reg);

@@ -119,6 +119,7 @@ Reply TapeCopiesByDate(Register& reg, const Request& request) {
 
 void RegisterSalesCommands(Register& reg) {
   RegisterGoodsCommands(reg);
+  RegisterPayoutCommands(reg);
   reg.On(0x60, OpenNonFiscal);
   reg.On(0x61, PrintLine);
   reg.On(0x63, OpenFiscal);

@@ -37,6 +37,13 @@ struct SalesState {
   // The documents EEh finds: first and last running number.
   int foundFirst = 15;
   int foundLast = 42;
+  // Card operations: payouts (7Ah) and electronic payments (7Bh), each the data text
+  // after the password; the ticket attributes (72h) of the open ticket receipt.
+  std::vector<std::string> payouts;
+  std::vector<std::string> electronicPayments;
+  std::vector<std::string> ticketAttributes;
+  // Payment recipients (5Ah): description code -> the data text after the code.
+  std::map<long long, std::string> recipients;
 };
 
 }  // namespace sim
