@@ -166,7 +166,9 @@ TEST_F(ReceiptWindowsTest, CashDrawerWarnsOnMissingParametersAndSendsAllTheSame)
     const bool refused = std::string(c.on).empty() || std::string(c.delay).empty();
     // The warning first; the register's refusal of an empty field behind the heading.
     ASSERT_EQ(presenter_.messages().size(), (c.warned ? 1 : 0) + (refused ? 1 : 0));
-    if (c.warned) EXPECT_EQ(presenter_.messages().value(0), U("Не установлены параметры команды!"));
+    if (c.warned) {
+      EXPECT_EQ(presenter_.messages().value(0), U("Не установлены параметры команды!"));
+    }
     if (refused) {
       EXPECT_TRUE(presenter_.lastMessage().startsWith(U("Проверка состояния регистратора:\n  ")));
       EXPECT_NE(Form47->Edit2->text(), QStringLiteral("0000"));
