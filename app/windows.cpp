@@ -16,6 +16,7 @@
 #include "sales/goods_window.h"
 #include "sales/non_fiscal_receipt_window.h"
 #include "sales/payment_types_window.h"
+#include "sales/pending_receipt_window.h"
 #include "sales/receipt_copy_window.h"
 #include "sales/service_cash_window.h"
 #include "sales/tape_copy_window.h"
@@ -77,6 +78,7 @@ const std::vector<WindowEntry>& WindowRegistry() {
       Window<TForm31, &Form31>(31),
       Window<TForm32, &Form32>(32),
       Window<TForm34, &Form34>(34),
+      Window<TForm35, &Form35>(35),
       Window<TForm36, &Form36>(36),
       Window<TForm37, &Form37>(37),
       Window<TForm38, &Form38>(38),

@@ -21,6 +21,9 @@ void RegisterDeviceSettingsCommands(Register& reg);  // 22h, 23h, 29h, 2Bh, 2Ch,
 void RegisterFiscalCommands(Register& reg);    // 40h..48h, 4Bh..4Dh, F3h
 void RegisterSalesCommands(Register& reg);
 void RegisterGoodsCommands(Register& reg);     // sales: 24h, 2Dh, 2Eh
+void RegisterReceiptCommands(Register& reg);   // sales: 57h, 64h, 67h..6Dh, 71h, 73h..76h, 7Ch, 81h, E4h
+// Writes the document state of the sales area into status byte 2.
+void SyncReceiptStatus(Register& reg);
 void RegisterNetworkCommands(Register& reg);
 void RegisterWirelessCommands(Register& reg);
 
