@@ -18,6 +18,7 @@
 #include "sales/payment_types_window.h"
 #include "sales/pending_receipt_window.h"
 #include "sales/receipt_copy_window.h"
+#include "sales/receipt_window.h"
 #include "sales/service_cash_window.h"
 #include "sales/tape_copy_window.h"
 #include "session/session_state.h"
@@ -68,6 +69,7 @@ const std::vector<WindowEntry>& WindowRegistry() {
       Window<TForm15, &Form15>(15),
       Window<TForm19, &Form19>(19),
       Window<TForm20, &Form20>(20),
+      Window<TForm21, &Form21>(21),
       Window<TForm22, &Form22>(22),
       Window<TForm23, &Form23>(23),
       Window<TForm24, &Form24>(24),

@@ -1,0 +1,69 @@
+// The fiscal receipt workbench: opens a receipt (63h), programs and sells goods (24h or
+// 57h, then 64h or 7Ch), discounts, total, comment, cash payment, close and voids.
+#pragma once
+
+#include <QString>
+
+#include "ui/form.h"
+#include "ui_receipt_window.h"
+
+namespace qzlink {
+struct TReply;
+}
+
+namespace sales {
+
+// The goods-programming command of a goods line: 57h for exactly eight ';' from version
+// 5.02 on, else 24h.
+int GoodsCommandFor(const QString& goodsLine, double versionNumber);
+// The receipt kind of 63h by the selected item of the kind box (-1: a typed text).
+int ReceiptKindOf(int selectedItem);
+// Whether the connected register takes card payments (by its version text, else its
+// electronic journal mode).
+bool CardPaymentPossible(const QString& versionText, const QString& elJournalMode);
+
+}  // namespace sales
+
+class TForm21 : public ui::Form, public Ui::TForm21 {
+  Q_OBJECT
+
+ public:
+  explicit TForm21(QWidget* parent = nullptr);
+
+  void FormActivate() override;
+  void Button1Click();
+  void ListBox1Click();
+  void Edit3Change();
+  void ComboBox5Change();
+  void CheckBox1Click();
+  void Button2Click(QPushButton* sender);
+  void Button3Click();
+  void Button4Click();
+  void Button6Click();
+  void Button7Click();
+  void Button13Click();
+  void Label5Click();
+  void Button10Click();
+  void Button8Click();
+  void Button9Click();
+  void Button12Click();
+  void Button5Click();
+  void Button14Click();
+  void Button15Click();
+  void Button16Click();
+  void Button11Click();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Keeps the reply, shows its code and judges it with the handler's two texts.
+  // A wrapper's refusal of a value is shown naming the value's field.
+  bool CheckReply(qzlink::TReply* reply, int err, const QString& failure, const QString& timeout,
+                  const QString& refusedField = QString());
+  bool Password(std::string& out);
+  void Discount(bool percent, bool onItem);
+  void Void(int type);
+};
+
+extern TForm21* Form21;
