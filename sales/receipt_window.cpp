@@ -39,6 +39,13 @@ int ReceiptKindOf(int selectedItem) {
   }
 }
 
+std::string BarcodeText(const QString& text) {
+  std::string bytes = platform::ToCp1251(text);
+  for (char& c : bytes)
+    if (c == ';') c = '\xA0';
+  return bytes;
+}
+
 bool CardPaymentPossible(const QString& versionText, const QString& elJournalMode) {
   for (const char* version : {"4.00", "4.01", "4.02", "5.00", "5.01", "5.02", "5.03"})
     if (versionText.contains(QLatin1String(version))) return true;
@@ -89,6 +96,12 @@ TForm21::TForm21(QWidget* parent) : ui::Form(parent) {
   connect(Button15, &QPushButton::clicked, this, &TForm21::Button15Click);
   connect(Button16, &QPushButton::clicked, this, &TForm21::Button16Click);
   connect(Button11, &QPushButton::clicked, this, &TForm21::Button11Click);
+  connect(Button17, &QPushButton::clicked, this, &TForm21::Button17Click);
+  connect(ComboBox4, &QComboBox::activated, this, &TForm21::ComboBox4Change);
+  connect(Button18, &QPushButton::clicked, this, &TForm21::Button18Click);
+  connect(Button19, &QPushButton::clicked, this, &TForm21::Button19Click);
+  connect(Button20, &QPushButton::clicked, this, &TForm21::Button20Click);
+  connect(Button22, &QPushButton::clicked, this, &TForm21::Button22Click);
 }
 
 bool TForm21::eventFilter(QObject* watched, QEvent* event) {
@@ -105,8 +118,12 @@ void TForm21::FormActivate() {
   ComboBox1->clear();
   for (int n = 0; n < status::PaymentTypeCount(); ++n) ComboBox1->addItem(QString::number(n));
   ComboBox1->setCurrentIndex(0);
+  ComboBox2->setCurrentIndex(1);
   if (Form20->GoodsFileName().isEmpty()) Form20->ChooseGoodsFile();
   ListBox1->addItems(Form20->GoodsList());
+  // Chosen by program: Button17 keeps its caption.
+  ComboBox3->setCurrentIndex(0);
+  ComboBox4->setCurrentIndex(1);
 }
 
 bool TForm21::CheckReply(qzlink::TReply* reply, int err, const QString& failure, const QString& timeout,
@@ -193,13 +210,7 @@ void TForm21::Button2Click(QPushButton* sender) {
     }
   }
 
-  if (!session::State().IsRzqModel) {
-    const int command = sales::GoodsCommandFor(line, session::State().VersionNumber);
-    qzlink::TReply* reply = qzlink::SendCommand(command, password + ';' + platform::ToCp1251(line));
-    if (!session::KeepReply(reply)) return;
-    Edit7->setText(platform::FromCp1251(reply->ErrorCode));
-    if (!session::JudgeReplyFixed(*reply, QStringLiteral("Ошибка "))) return;
-  }
+  if (!ProgramGoods(password, sales::GoodsCommandFor(line, session::State().VersionNumber))) return;
 
   const int item = SelectedItem(ComboBox5);
   if ((item == 2 && returnButton) || (item == 3 && !returnButton)) *price = -*price;
@@ -217,6 +228,14 @@ void TForm21::Button2Click(QPushButton* sender) {
   }
   CheckReply(reply, err, QStringLiteral("Ошибка продажи"), QStringLiteral("Таймаут устройства! Ошибка продажи!"),
              err == qzlink::ErrNegativePrice ? QStringLiteral("Цена за ед.") : QStringLiteral("Кол-во"));
+}
+
+bool TForm21::ProgramGoods(const std::string& password, int command) {
+  if (session::State().IsRzqModel) return true;
+  qzlink::TReply* reply = qzlink::SendCommand(command, password + ';' + platform::ToCp1251(Edit3->text()));
+  if (!session::KeepReply(reply)) return false;
+  Edit7->setText(platform::FromCp1251(reply->ErrorCode));
+  return session::JudgeReplyFixed(*reply, QStringLiteral("Ошибка "));
 }
 
 void TForm21::Discount(bool percent, bool onItem) {
@@ -319,6 +338,104 @@ void TForm21::Button16Click() { status::ShowLastReplyStatus(); }
 void TForm21::Button11Click() {
   Button16->setEnabled(false);
   close();
+}
+
+void TForm21::ComboBox4Change() { Button17->setText(QStringLiteral("Штрих-код ") + ComboBox4->currentText()); }
+
+void TForm21::Button17Click() {
+  bool heightOk = false;
+  Edit14->text().toInt(&heightOk);
+  if (!heightOk || !session::IsSafeParam(Edit14->text())) {
+    ui::ShowMessage(QStringLiteral("Некорректно указана высота штрих-кода! Ошибка!"));
+    return;
+  }
+  const int type = ComboBox4->currentIndex();
+  const QString text = Edit11->text();
+  if (text.size() > 12 && type == 1) {
+    ui::ShowMessage(QStringLiteral("Длина штрих-кода больше 12 символов! Ошибка!"));
+    return;
+  }
+  if (text.size() > 58 && type == 6) {
+    ui::ShowMessage(QStringLiteral("Длина QR-кода больше 58 символов! Ошибка!"));
+    return;
+  }
+  std::string password;
+  if (!Password(password)) return;
+  for (const QChar c : text)
+    if (c.unicode() < 0x20) {
+      ui::ShowMessage(session::BadCharMessage(QStringLiteral("Штрих-код")));
+      return;
+    }
+  const std::string barcode = sales::BarcodeText(text);
+  qzlink::TReply* reply =
+      type == 6 ? qzlink::SendCommand(0xE4, password + ";;" + barcode + ';')
+                : qzlink::SendCommand(0x71, password + ';' + platform::ToCp1251(Edit14->text()) + ';' +
+                                                platform::ToCp1251(ComboBox3->currentText()) + ';' +
+                                                std::to_string(type) + ';' + (CheckBox5->isChecked() ? "1;" : "0;") +
+                                                barcode + ';');
+  if (!session::KeepReply(reply)) return;
+  Edit7->setText(platform::FromCp1251(reply->ErrorCode));
+  session::JudgeReply(*reply, QStringLiteral("Ошибка печати штрих-кода:\n  "));
+}
+
+void TForm21::Button18Click() {
+  if (!session::CheckParam(Edit2->text(), QStringLiteral("Comment for printing"))) return;
+  int err = 0;
+  qzlink::TReply* reply = qzlink::DisplayText(session::DefaultAccessPasswordCp1251(),
+                                              platform::ToCp1251(Edit2->text()), ComboBox2->currentIndex(), 0, &err);
+  if (!session::KeepReply(reply, err)) return;
+  Edit7->setText(platform::FromCp1251(reply->ErrorCode));
+}
+
+void TForm21::TaxGroupDiscount(bool percent) {
+  std::string password;
+  if (!Password(password)) return;
+  const auto value = percent ? session::CheckNumber(Edit4->text(), QStringLiteral("Скидка процентная"))
+                             : session::CheckNumber(Edit5->text(), QStringLiteral("Скидка абсолютная"));
+  if (!value) return;
+  const auto group = session::CheckInteger(percent ? Edit6->text() : Edit15->text(), std::numeric_limits<int>::min(),
+                                           std::numeric_limits<int>::max(), QStringLiteral("Номер налоговой группы"));
+  if (!group) return;
+  int err = 0;
+  const int taxGroup = static_cast<int>(*group);
+  qzlink::TReply* reply = percent ? qzlink::TaxGroupDiscountPercent(password, *value, taxGroup, &err)
+                                  : qzlink::TaxGroupDiscountAbsolute(password, *value, taxGroup, &err);
+  CheckReply(reply, err, kDiscountFailure, kDiscountTimeout);
+}
+
+void TForm21::Button19Click() { TaxGroupDiscount(true); }
+void TForm21::Button20Click() { TaxGroupDiscount(false); }
+
+void TForm21::Button22Click() {
+  if (Edit3->text().isEmpty()) {
+    ui::ShowMessage(QStringLiteral("Не выбран товар!"));
+    return;
+  }
+  std::string password;
+  if (!Password(password)) return;
+  for (const QChar c : Edit3->text())
+    if (c.unicode() < 0x20) {
+      ui::ShowMessage(session::BadCharMessage(QStringLiteral("Товар")));
+      return;
+    }
+  // Everything of the sale is converted before the goods are programmed.
+  const auto code = session::CheckInteger(Edit3->text().section(QLatin1Char(';'), 0, 0),
+                                          std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max(),
+                                          QStringLiteral("Код товара"));
+  if (!code) return;
+  const auto price = session::CheckNumber(Edit9->text(), QStringLiteral("Цена за ед."));
+  if (!price) return;
+  const auto quantity = session::CheckNumber(Edit10->text(), QStringLiteral("Кол-во"));
+  if (!quantity) return;
+  const auto recipient = session::CheckInteger(Edit16->text(), std::numeric_limits<int>::min(),
+                                               std::numeric_limits<int>::max(), QStringLiteral("Номер получателя ДОЛМ"));
+  if (!recipient) return;
+  if (!ProgramGoods(password, 0x24)) return;
+  int err = 0;
+  qzlink::TReply* reply = qzlink::SellItemForRecipient(session::DefaultAccessPasswordCp1251(), *code, *price, *quantity,
+                                                       static_cast<int>(*recipient), &err);
+  CheckReply(reply, err, QStringLiteral("Ошибка продажи  DOLM"), QStringLiteral("Таймаут устройства! Ошибка продажи DOLM!"),
+             err == qzlink::ErrNegativePrice ? QStringLiteral("Цена за ед.") : QStringLiteral("Кол-во"));
 }
 
 #include "moc_receipt_window.cpp"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 #include "ui/form.h"
 #include "ui_receipt_window.h"
@@ -20,6 +21,8 @@ int GoodsCommandFor(const QString& goodsLine, double versionNumber);
 int ReceiptKindOf(int selectedItem);
 // Whether the connected register takes card payments (by its version text, else its
 // electronic journal mode).
+// A barcode's text as sent: Windows-1251 with every ';' replaced by the byte A0h.
+std::string BarcodeText(const QString& text);
 bool CardPaymentPossible(const QString& versionText, const QString& elJournalMode);
 
 }  // namespace sales
@@ -52,6 +55,12 @@ class TForm21 : public ui::Form, public Ui::TForm21 {
   void Button15Click();
   void Button16Click();
   void Button11Click();
+  void Button17Click();
+  void ComboBox4Change();
+  void Button18Click();
+  void Button19Click();
+  void Button20Click();
+  void Button22Click();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,6 +72,10 @@ class TForm21 : public ui::Form, public Ui::TForm21 {
                   const QString& refusedField = QString());
   bool Password(std::string& out);
   void Discount(bool percent, bool onItem);
+  void TaxGroupDiscount(bool percent);
+  // Programs the goods line of Edit3 with `command` (none on models that keep no goods);
+  // false when it failed (shown).
+  bool ProgramGoods(const std::string& password, int command);
   void Void(int type);
 };
 

@@ -353,6 +353,114 @@ TEST_F(ReceiptWindowTest, CashPaymentOfOtherTypesWithoutCards) {
   EXPECT_EQ(presenter_.messages(), QStringList{QStringLiteral("Таймаут устройства! Ошибка оплаты чека!")});
 }
 
+TEST(ReceiptBarcodeText, SemicolonGoesAsByteA0) {
+  EXPECT_EQ(sales::BarcodeText(QStringLiteral("AB;CD;")), std::string("AB\xA0" "CD\xA0"));
+}
+
+TEST_F(ReceiptWindowTest, BarcodesAndTheirLimits) {
+  WithWindow([&] {
+    EXPECT_EQ(Form21->ComboBox4->currentIndex(), 1);
+    EXPECT_EQ(Form21->Button17->text(), QStringLiteral("Штрих-код EAN-13"));
+    TakeRequests();
+    Form21->Button17Click();
+    EXPECT_EQ(LastRequest().cmd, 0x71);
+    EXPECT_EQ(LastRequest().data, Pwd() + ";50;2;1;0;012345678901;");
+    {
+      auto lock = reg_.Lock();
+      EXPECT_EQ(reg_.State().sales.barcodes.back(), "50;2;1;0;012345678901;");
+    }
+    Form21->Edit11->setText(QStringLiteral("0123456789012"));
+    Form21->Button17Click();  // 13 characters for EAN13
+    Form21->ComboBox4->setCurrentIndex(5);
+    Form21->ComboBox4Change();
+    EXPECT_EQ(Form21->Button17->text(), QStringLiteral("Штрих-код CODE39"));
+    Form21->Edit11->setText(QStringLiteral("AB;CD"));
+    Form21->CheckBox5->setChecked(true);
+    Form21->Edit14->setText(QStringLiteral("500"));
+    Form21->Button17Click();
+    EXPECT_EQ(LastRequest().data, Pwd() + ";500;2;5;1;AB\xA0" "CD;");
+    Form21->ComboBox4->setCurrentIndex(6);
+    Form21->ComboBox4Change();
+    EXPECT_EQ(Form21->Button17->text(), QStringLiteral("Штрих-код QR code"));
+    Form21->Edit11->setText(QString(58, QLatin1Char('Q')));
+    Form21->Button17Click();
+    EXPECT_EQ(LastRequest().cmd, 0xE4);
+    EXPECT_EQ(LastRequest().data, Pwd() + ";;" + std::string(58, 'Q') + ";");
+    Form21->Edit11->setText(QString(59, QLatin1Char('Q')));
+    Form21->Button17Click();
+    Form21->Edit14->setText(QStringLiteral("abc"));
+    Form21->Button17Click();
+    EXPECT_EQ(TakeRequests().size(), 3u);
+    Answer(0x71, "000B");
+    Form21->Edit14->setText(QStringLiteral("50"));
+    Form21->ComboBox4->setCurrentIndex(2);
+    Form21->Button17Click();
+    EXPECT_EQ(Form21->Edit7->text(), QStringLiteral("000B"));
+  });
+  const QStringList messages = presenter_.messages();
+  ASSERT_EQ(messages.size(), 4);
+  EXPECT_EQ(messages[0], QStringLiteral("Длина штрих-кода больше 12 символов! Ошибка!"));
+  EXPECT_EQ(messages[1], QStringLiteral("Длина QR-кода больше 58 символов! Ошибка!"));
+  EXPECT_EQ(messages[2], QStringLiteral("Некорректно указана высота штрих-кода! Ошибка!"));
+  EXPECT_TRUE(messages[3].startsWith(QStringLiteral("Ошибка печати штрих-кода:\n  ")));
+}
+
+TEST_F(ReceiptWindowTest, DisplayAndTaxGroupDiscounts) {
+  WithWindow([&] {
+    EXPECT_EQ(Form21->ComboBox2->currentIndex(), 1);
+    Form21->ComboBox2->setCurrentIndex(3);
+    Form21->Button18Click();
+    EXPECT_EQ(LastRequest().cmd, 0x81);
+    EXPECT_EQ(LastRequest().data, Pwd() + ";3;0;Comment for printing;");
+    Form21->Button1Click();
+    Form21->Button19Click();
+    EXPECT_EQ(LastRequest().cmd, 0x75);
+    EXPECT_EQ(LastRequest().data, Pwd() + ";-5.00;0;");
+    Form21->Edit15->setText(QStringLiteral("2"));
+    Form21->Button20Click();
+    EXPECT_EQ(LastRequest().cmd, 0x76);
+    EXPECT_EQ(LastRequest().data, Pwd() + ";-5.00;2;");
+    Form21->Edit6->setText(QStringLiteral("x"));
+    TakeRequests();
+    Form21->Button19Click();
+    EXPECT_TRUE(TakeRequests().empty());
+    Silence();
+    Form21->Button18Click();  // shows nothing, even on a time-out
+  });
+  EXPECT_EQ(presenter_.messages(), QStringList{session::BadNumberMessage(QStringLiteral("Номер налоговой группы"))});
+}
+
+TEST_F(ReceiptWindowTest, DolmSaleForARecipient) {
+  Form1->ModelName = QStringLiteral("Velkor eKT-3691");
+  session::State().VersionNumber = 5.02;
+  WithWindow([&] {
+    EXPECT_FALSE(Form21->Button22->isHidden());
+    Form21->Button1Click();
+    Form21->Edit3->setText(kLine57);
+    Form21->Edit16->setText(QStringLiteral("4"));
+    TakeRequests();
+    Form21->Button22Click();
+    const std::vector<sim::Request> sent = TakeRequests();
+    ASSERT_EQ(Codes(sent), (std::vector<int>{0x24, 0x6A}));
+    EXPECT_EQ(sent[1].data, Pwd() + ";8;1.000;1.00;4;");
+    Form21->Edit10->setText(QStringLiteral("0"));
+    Form21->Button22Click();
+    EXPECT_EQ(Codes(TakeRequests()), std::vector<int>{0x24});
+    Form21->Edit10->setText(QStringLiteral("1"));
+    Form21->Edit16->setText(QStringLiteral("y"));
+    Form21->Button22Click();
+    EXPECT_TRUE(TakeRequests().empty());
+    Form21->Edit16->setText(QStringLiteral("4"));
+    Answer(0x6A, "000B");
+    Form21->Button22Click();
+  });
+  EXPECT_EQ(presenter_.messages(),
+            (QStringList{session::BadNumberMessage(QStringLiteral("Кол-во")),
+                         session::BadNumberMessage(QStringLiteral("Номер получателя ДОЛМ")),
+                         QStringLiteral("Ошибка продажи  DOLM")}));
+  EXPECT_EQ(Sales().saleLines, std::vector<std::string>{"8;1.000;1.00;4;"});
+}
+
 TEST_F(ReceiptWindowTest, CommentAndCloseButton) {
   WithWindow([&] {
     Form21->Button1Click();
