@@ -24,7 +24,9 @@
 #include "sales/goods_window.h"
 #include "sales/non_fiscal_receipt_window.h"
 #include "sales/payment_types_window.h"
+#include "sales/pending_receipt_window.h"
 #include "sales/receipt_copy_window.h"
+#include "sales/receipt_window.h"
 #include "sales/service_cash_window.h"
 #include "sales/tape_copy_window.h"
 #include "sales/ticket_sales_window.h"
@@ -79,6 +81,7 @@ const std::vector<WindowEntry>& WindowRegistry() {
       Window<TForm15, &Form15>(15),
       Window<TForm19, &Form19>(19),
       Window<TForm20, &Form20>(20),
+      Window<TForm21, &Form21>(21),
       Window<TForm22, &Form22>(22),
       Window<TForm23, &Form23>(23),
       Window<TForm24, &Form24>(24),
@@ -89,6 +92,7 @@ const std::vector<WindowEntry>& WindowRegistry() {
       Window<TForm31, &Form31>(31),
       Window<TForm32, &Form32>(32),
       Window<TForm34, &Form34>(34),
+      Window<TForm35, &Form35>(35),
       Window<TForm36, &Form36>(36),
       Window<TForm37, &Form37>(37),
       Window<TForm38, &Form38>(38),

@@ -22,6 +22,9 @@ void RegisterFiscalCommands(Register& reg);    // 40h..48h, 4Bh..4Dh, F3h
 void RegisterSalesCommands(Register& reg);
 void RegisterGoodsCommands(Register& reg);     // sales: 24h, 2Dh, 2Eh
 void RegisterPayoutCommands(Register& reg);    // sales: 5Ah, 72h, 7Ah, 7Bh
+void RegisterReceiptCommands(Register& reg);   // sales: 57h, 64h, 67h..6Dh, 71h, 73h..76h, 7Ch, 81h, E4h
+// Writes the document state of the sales area into status byte 2.
+void SyncReceiptStatus(Register& reg);
 void RegisterNetworkCommands(Register& reg);
 void RegisterNetworkDiagCommands(Register& reg);  // 8Ah..8Dh, 97h, DAh, DBh, DFh, EAh, FCh
 void RegisterWirelessCommands(Register& reg);

@@ -31,12 +31,13 @@ Reply OpenNonFiscal(Register& reg, const Request&) {
   if (s.nonFiscalOpen || s.fiscalOpen) return MakeReply(reg, {}, kWrongState);
   s.nonFiscalOpen = true;
   s.printedLines.clear();
+  SyncReceiptStatus(reg);
   return MakeReply(reg);
 }
 
 Reply PrintLine(Register& reg, const Request& request) {
   SalesState& s = reg.State().sales;
-  if (!s.nonFiscalOpen) return MakeReply(reg, {}, kWrongState);
+  if (!s.nonFiscalOpen && !s.fiscalOpen) return MakeReply(reg, {}, kWrongState);
   s.printedLines.push_back(Fields(request).Text(1));
   return MakeReply(reg);
 }
@@ -49,14 +50,23 @@ Reply OpenFiscal(Register& reg, const Request& request) {
   if (s.nonFiscalOpen || s.fiscalOpen) return MakeReply(reg, {}, kWrongState);
   s.fiscalOpen = true;
   s.receiptKind = static_cast<int>(*kind);
+  s.receiptTotal = s.receiptPaid = s.lastLineAmount = 0;
+  s.saleLines.clear();
+  s.payments.clear();
+  s.receiptPhase = 1;
+  SyncReceiptStatus(reg);
   return MakeReply(reg);
 }
 
 Reply CloseReceipt(Register& reg, const Request&) {
   SalesState& s = reg.State().sales;
   if (!s.nonFiscalOpen && !s.fiscalOpen) return MakeReply(reg, {}, kWrongState);
+  // A fiscal receipt closes once paid in full (one without sales at once).
+  if (s.fiscalOpen && s.receiptPaid < std::llabs(s.receiptTotal)) return MakeReply(reg, {}, kWrongState);
   s.nonFiscalOpen = false;
   s.fiscalOpen = false;
+  s.receiptPhase = 0;
+  SyncReceiptStatus(reg);
   return MakeReply(reg);
 }
 
@@ -120,6 +130,7 @@ Reply TapeCopiesByDate(Register& reg, const Request& request) {
 void RegisterSalesCommands(Register& reg) {
   RegisterGoodsCommands(reg);
   RegisterPayoutCommands(reg);
+  RegisterReceiptCommands(reg);
   reg.On(0x60, OpenNonFiscal);
   reg.On(0x61, PrintLine);
   reg.On(0x63, OpenFiscal);

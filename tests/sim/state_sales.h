@@ -29,6 +29,18 @@ struct SalesState {
   int receiptKind = -1;
   // The lines 61h printed into the open (or last) non-fiscal receipt.
   std::vector<std::string> printedLines;
+  // The open fiscal receipt: running total and payments in kopecks, the sale lines as
+  // "code;quantity;price;" (excise marks and recipient after them), and its phase:
+  // 1 selling, 2 total printed, 4 paid in full, 8 voiding lines.
+  long long receiptTotal = 0;
+  long long receiptPaid = 0;
+  long long lastLineAmount = 0;
+  std::vector<std::string> saleLines;
+  int receiptPhase = 0;
+  // Payments (67h) as "type;amount;", texts shown on the display (81h), barcodes (71h, E4h).
+  std::vector<std::string> payments;
+  std::vector<std::string> displayTexts;
+  std::vector<std::string> barcodes;
   // Cash in the drawer in kopecks, moved by 6Eh and 77h.
   long long drawerCash = 100000;
   // Drawer openings (83h) and additional drawer openings (87h).
