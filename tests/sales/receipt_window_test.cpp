@@ -5,6 +5,7 @@
 
 #include "link/wrappers.h"
 #include "sales/goods_window.h"
+#include "sales/electronic_payment_window.h"
 #include "sales/receipt_window.h"
 #include "session/access_password.h"
 #include "session/input_check.h"
@@ -471,6 +472,14 @@ TEST_F(ReceiptWindowTest, CommentAndCloseButton) {
     Form21->Button11Click();
     EXPECT_FALSE(Form21->Button16->isEnabled());
   });
+}
+
+TEST_F(ReceiptWindowTest, PaymentWithParametersShowsTheElectronicPaymentWindow) {
+  bool shown = false;
+  OnModal(Form68, [&] { shown = true; });
+  Form21->Button24->click();
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(Requests().empty());
 }
 
 }  // namespace
