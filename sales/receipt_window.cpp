@@ -23,6 +23,7 @@
 #include "status/status_bytes.h"
 #include "status/window_flags.h"
 #include "ui/presenter.h"
+#include "ui/text_limit.h"
 
 TForm21* Form21 = nullptr;
 
@@ -98,6 +99,7 @@ TForm21::TForm21(QWidget* parent) : ui::Form(parent) {
   connect(Button15, &QPushButton::clicked, this, &TForm21::Button15Click);
   connect(Button16, &QPushButton::clicked, this, &TForm21::Button16Click);
   connect(Button24, &QPushButton::clicked, this, &TForm21::Button24Click);
+  ui::LimitLength(Memo1, 200);
   connect(Button11, &QPushButton::clicked, this, &TForm21::Button11Click);
   connect(Button17, &QPushButton::clicked, this, &TForm21::Button17Click);
   connect(ComboBox4, &QComboBox::activated, this, &TForm21::ComboBox4Change);

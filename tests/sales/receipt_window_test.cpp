@@ -482,5 +482,12 @@ TEST_F(ReceiptWindowTest, PaymentWithParametersShowsTheElectronicPaymentWindow) 
   EXPECT_TRUE(Requests().empty());
 }
 
+TEST_F(ReceiptWindowTest, ExciseMemoHoldsAtMostTwoHundredCharacters) {
+  Form21->Memo1->setPlainText(QString(250, QLatin1Char('x')));
+  EXPECT_EQ(Form21->Memo1->toPlainText().size(), 200);
+  Form21->Memo1->setPlainText(QStringLiteral("AB1\nAB2"));
+  EXPECT_EQ(Form21->Memo1->toPlainText(), QStringLiteral("AB1\nAB2"));
+}
+
 }  // namespace
 }  // namespace windowtest
