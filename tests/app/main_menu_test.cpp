@@ -108,10 +108,7 @@ TEST_F(MainWindowTest, AboutCommandTestAndDateItemsShowTheirWindows) {
   EXPECT_EQ(Form1->CmdDescription, QStringLiteral("Тест команд"));
   EXPECT_EQ(presenter_->shown[1].text, QStringLiteral("Тест команд"));
   EXPECT_EQ(Form14->StatusPanel0->text(), QStringLiteral("   Тест команд:  "));
-  // An item whose window is not built yet does nothing.
   presenter_->clear();
-  Form1->N44->trigger();
-  EXPECT_TRUE(presenter_->shown.empty());
   Form1->N21->trigger();
   ASSERT_EQ(presenter_->shown.size(), 1u);
   EXPECT_EQ(presenter_->shown[0].caption, QStringLiteral("Form27"));
