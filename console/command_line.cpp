@@ -77,4 +77,13 @@ std::optional<int> HeightForSlotCount(int count) {
   }
 }
 
+QString DataTextRefusal(const DataText& text) {
+  switch (text.result) {
+    case DataText::MissingLastSeparator: return MissingLastSeparatorMessage();
+    case DataText::TooLong: return DataTooLongMessage();
+    case DataText::Ok: break;
+  }
+  return QString();
+}
+
 }  // namespace console

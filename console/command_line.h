@@ -37,6 +37,10 @@ CodeCheck ParseCommandCode(const QString& text);
 // the line is not empty and does not end with ';'.
 std::optional<std::string> ApplyBarcodeSeparatorRule(std::string_view line);
 
+struct DataText;
+// The message for a data text that may not be sent; empty when it may.
+QString DataTextRefusal(const DataText& text);
+
 struct DataText {
   enum Result { Ok, MissingLastSeparator, TooLong } result = Ok;
   std::string data;  // Windows-1251 bytes, set when result is Ok

@@ -92,12 +92,8 @@ void TForm14::ExecuteSlot(int index) {
   if (!session::CheckParam(Edit5->text(), QStringLiteral("Пароль"))) return;
   const console::DataText text = console::BuildDataText(code.code, platform::ToCp1251(Edit5->text()),
                                                         platform::ToCp1251(slot.line->text()));
-  if (text.result == console::DataText::MissingLastSeparator) {
-    ui::ShowMessage(console::MissingLastSeparatorMessage());
-    return;
-  }
-  if (text.result == console::DataText::TooLong) {
-    ui::ShowMessage(console::DataTooLongMessage());
+  if (const QString refusal = console::DataTextRefusal(text); !refusal.isEmpty()) {
+    ui::ShowMessage(refusal);
     return;
   }
   qzlink::TReply* reply = qzlink::SendCommand(code.code, text.data);

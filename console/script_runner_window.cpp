@@ -229,12 +229,8 @@ void TForm28::SendFromPanel(bool fromButton) {
   const int ruleCode = fromButton ? code.code : 0;
   const console::DataText text =
       console::BuildDataText(ruleCode, platform::ToCp1251(Edit2->text()), platform::ToCp1251(Edit3->text()));
-  if (text.result == console::DataText::MissingLastSeparator) {
-    ui::ShowMessage(console::MissingLastSeparatorMessage());
-    return;
-  }
-  if (text.result == console::DataText::TooLong) {
-    ui::ShowMessage(console::DataTooLongMessage());
+  if (const QString refusal = console::DataTextRefusal(text); !refusal.isEmpty()) {
+    ui::ShowMessage(refusal);
     return;
   }
   qzlink::TReply* reply = qzlink::SendCommand(code.code, text.data);

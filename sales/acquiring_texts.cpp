@@ -1,5 +1,9 @@
 #include "sales/acquiring_texts.h"
 
+#include "ui/presenter.h"
+
+#include "sales/amount_text.h"
+
 #include <QLabel>
 #include <QLineEdit>
 
@@ -31,6 +35,20 @@ std::optional<AcquiringTexts> ReadAcquiringTexts(const std::vector<QLineEdit*>& 
   AcquiringTexts texts;
   for (size_t i = 0; i < texts.size(); ++i) texts[i] = (*fields)[i];
   return texts;
+}
+
+std::optional<AmountAndCommission> ReadAmountAndCommission(const QLineEdit* amount, const QLineEdit* commission) {
+  const std::optional<double> sum = TextToAmount(amount->text());
+  if (!sum) {
+    ui::ShowMessage(QStringLiteral("Неверно введенная сумма.\nРазделитель дробной части '.' либо ','"));
+    return std::nullopt;
+  }
+  const std::optional<double> fee = TextToAmount(commission->text());
+  if (!fee) {
+    ui::ShowMessage(QStringLiteral("Неверно введенная комиссия.\nРазделитель дробной части '.' либо ','"));
+    return std::nullopt;
+  }
+  return AmountAndCommission{*sum, *fee};
 }
 
 }  // namespace sales

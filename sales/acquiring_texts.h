@@ -17,6 +17,14 @@ inline constexpr double kVersion502 = 5.02;
 inline constexpr double kVersion503 = 5.03;
 inline const QString kUnsupportedVersionMessage = QStringLiteral("Функционал не поддерживается в данной версии протокола");
 
+// The amount and commission edits read with TextToAmount; none after the message for
+// the first one that is no amount.
+struct AmountAndCommission {
+  double amount = 0;
+  double commission = 0;
+};
+std::optional<AmountAndCommission> ReadAmountAndCommission(const QLineEdit* amount, const QLineEdit* commission);
+
 // The six acquiring texts as Windows-1251 data fields.
 using AcquiringTexts = std::array<std::string, 6>;
 

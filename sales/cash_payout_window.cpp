@@ -40,16 +40,10 @@ void TForm66::Button1Click() {
     ui::ShowMessage(sales::kUnsupportedVersionMessage);
     return;
   }
-  const std::optional<double> amount = sales::TextToAmount(Edit3->text());
-  if (!amount) {
-    ui::ShowMessage(QStringLiteral("Неверно введенная сумма.\nРазделитель дробной части '.' либо ','"));
-    return;
-  }
-  const std::optional<double> commission = sales::TextToAmount(Edit4->text());
-  if (!commission) {
-    ui::ShowMessage(QStringLiteral("Неверно введенная комиссия.\nРазделитель дробной части '.' либо ','"));
-    return;
-  }
+  const std::optional<sales::AmountAndCommission> money = sales::ReadAmountAndCommission(Edit3, Edit4);
+  if (!money) return;
+  const double amount = money->amount;
+  const double commission = money->commission;
   const std::optional<long long> operatorNumber =
       session::CheckInteger(Edit2->text(), 0, INT_MAX, QStringLiteral("Номер оператора"));
   if (!operatorNumber || !session::CheckParam(Edit1->text(), QStringLiteral("Пароль"))) return;
@@ -68,14 +62,14 @@ void TForm66::Button1Click() {
   };
   int err = 0;
   if (version == sales::kVersion502) {
-    judge(qzlink::CashPayout(password, op, *amount, *commission, t[0], t[1], t[2], t[3], t[4], t[5], &err), err,
+    judge(qzlink::CashPayout(password, op, amount, commission, t[0], t[1], t[2], t[3], t[4], t[5], &err), err,
           QStringLiteral("Ошибка выплаты"), QStringLiteral("Таймаут устройства! Ошибка выплаты!"));
     return;
   }
   if (!judge(qzlink::OpenFiscalReceipt(password, op, 1, kPayoutReceipt, &err), err,
              QStringLiteral("Ошибка открытия чека"), QStringLiteral("Таймаут устройства! Ошибка открытия чека!")))
     return;
-  if (!judge(qzlink::CashPayout(password, -1, *amount, *commission, t[0], t[1], t[2], t[3], t[4], t[5], &err), err,
+  if (!judge(qzlink::CashPayout(password, -1, amount, commission, t[0], t[1], t[2], t[3], t[4], t[5], &err), err,
              QStringLiteral("Ошибка выплаты наличности"),
              QStringLiteral("Таймаут устройства! Ошибка выплаты наличности!")))
     return;

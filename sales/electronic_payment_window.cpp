@@ -32,16 +32,10 @@ void TForm68::Button1Click() {
     ui::ShowMessage(sales::kUnsupportedVersionMessage);
     return;
   }
-  const std::optional<double> amount = sales::TextToAmount(Edit3->text());
-  if (!amount) {
-    ui::ShowMessage(QStringLiteral("Неверно введенная сумма.\nРазделитель дробной части '.' либо ','"));
-    return;
-  }
-  const std::optional<double> commission = sales::TextToAmount(Edit4->text());
-  if (!commission) {
-    ui::ShowMessage(QStringLiteral("Неверно введенная комиссия.\nРазделитель дробной части '.' либо ','"));
-    return;
-  }
+  const std::optional<sales::AmountAndCommission> money = sales::ReadAmountAndCommission(Edit3, Edit4);
+  if (!money) return;
+  const double amount = money->amount;
+  const double commission = money->commission;
   const std::optional<long long> kind =
       session::CheckInteger(Edit2->text(), INT_MIN, INT_MAX, sales::FieldName(Label2));
   if (!kind) return;
@@ -54,7 +48,7 @@ void TForm68::Button1Click() {
   const std::vector<std::string>& t = *fields;
   int err = 0;
   qzlink::TReply* reply = qzlink::MakeElectronicPayment(
-      platform::ToCp1251(Edit1->text()), static_cast<int>(*kind), *amount, *commission, t[0], t[1], t[2], t[3], t[4],
+      platform::ToCp1251(Edit1->text()), static_cast<int>(*kind), amount, commission, t[0], t[1], t[2], t[3], t[4],
       t[5], t[6], static_cast<int>(*signature), &err);
   if (!session::KeepReply(reply, err)) return;
   Edit11->setText(QString::fromLatin1(reply->ErrorCode));
