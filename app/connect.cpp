@@ -5,7 +5,7 @@
 #include <QTcpSocket>
 
 #include "session/access_password.h"
-#include "sales/bank_terminal.h"
+#include "sales/receipt_window.h"
 #include "session/config_keys.h"
 #include "app/apply_rules.h"
 #include "session/model_rules.h"
@@ -94,7 +94,7 @@ void TForm1::Connect() {
 void TForm1::ReadConnectTimeKeys(const QString& ini) {
   Form2->PriorityLevel = session::ReadKey(ini, session::cfg::Level);
   Form2->ElJournalMode = session::ReadKey(ini, session::cfg::ElJournal);
-  session::State().BankTerminal.BankPortName = session::ReadKey(ini, session::cfg::BankPort);
+  if (Form21 != nullptr) Form21->BankTerminalPort.BankPortName = session::ReadKey(ini, session::cfg::BankPort);
   if (session::ReadKey(ini, session::cfg::Log) != 0) {
     LogNameBuffer = platform::ToCp1251(session::ReadKey(ini, session::cfg::LogName));
     qzlink::SetLogFile(LogNameBuffer);

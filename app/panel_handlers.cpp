@@ -3,7 +3,7 @@
 #include "app/main_window.h"
 
 #include "session/access_password.h"
-#include "sales/bank_terminal.h"
+#include "sales/receipt_window.h"
 #include "session/session_state.h"
 #include "link/error_text.h"
 #include "link/link.h"
@@ -71,7 +71,8 @@ void TForm1::Button4Click() {
     ui::ShowMessage(QStringLiteral("Неверное значение поля \"Скорость порта (бод):\": нужно целое число!"));
     return;
   }
-  if (!sales::TestOpenTerminalPort(session::State().BankTerminal, ComboBox3->currentText(), static_cast<int>(*baud)))
+  if (Form21 == nullptr ||
+      !sales::TestOpenTerminalPort(Form21->BankTerminalPort, ComboBox3->currentText(), static_cast<int>(*baud)))
     return;
   Shape2->setBrushColor(ui::clLime);
   Button4->setText(QStringLiteral("Отключить"));

@@ -17,13 +17,28 @@
 #include <string>
 #include <string_view>
 
-#include "session/bank_terminal_port.h"
-
 namespace sales {
 
-// The terminal's port: who opened it last and how.
-// The port record the main window's port test and the payment share.
-using BankTerminalPort = session::BankTerminalPort;
+// The terminal's port record, kept by the fiscal receipt window: its name, and what the
+// last open (the payment's or the main window's port test) recorded.
+struct BankTerminalPort {
+  // Time-outs in ms: read interval, read total multiplier and constant, write total
+  // multiplier and constant.
+  struct Timeouts {
+    int readInterval = 0;
+    int readTotalMultiplier = 0;
+    int readTotalConstant = 0;
+    int writeTotalMultiplier = 0;
+    int writeTotalConstant = 0;
+  };
+
+  int BankPortHandle = -1;      // the handle of the last open; -1 when it failed
+  termios BankPortDcb{};        // the port's settings as last read and set
+  int BankPortError = 0;        // the system's error code after a failed open
+  bool BankPortResult = false;  // result of the last settings call
+  Timeouts BankPortTimeouts;
+  QString BankPortName;         // the device's name
+};
 
 enum class BankOutcome {
   Ok,

@@ -297,9 +297,10 @@ void TForm21::Button8Click() {
     ui::ShowMessage(QStringLiteral("Ошибочный тип оплаты"));
     return;
   }
-  // Other payment types of a register that takes cards go through the bank terminal,
-  // which this window does not drive yet.
-  if (type != 0 && sales::CardPaymentPossible(session::State().VersionText, session::State().ElJournalMode)) return;
+  if (type != 0 && sales::CardPaymentPossible(session::State().VersionText, session::State().ElJournalMode)) {
+    CardPayment(type, amountText);
+    return;
+  }
   std::string password;
   if (!Password(password)) return;
   int err = 0;

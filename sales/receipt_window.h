@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <string>
+#include <vector>
 
+#include "sales/bank_terminal.h"
 #include "ui/form.h"
 #include "ui_receipt_window.h"
 
@@ -19,11 +21,17 @@ namespace sales {
 int GoodsCommandFor(const QString& goodsLine, double versionNumber);
 // The receipt kind of 63h by the selected item of the kind box (-1: a typed text).
 int ReceiptKindOf(int selectedItem);
-// Whether the connected register takes card payments (by its version text, else its
-// electronic journal mode).
 // A barcode's text as sent: Windows-1251 with every ';' replaced by the byte A0h.
 std::string BarcodeText(const QString& text);
+// Whether the connected register takes card payments (by its version text, else its
+// electronic journal mode).
 bool CardPaymentPossible(const QString& versionText, const QString& elJournalMode);
+// The three lines a card payment prints before the register records it: the card's
+// label with " CARD", "**** **** " and the number's tail (a blank before its fifth
+// character), the card's information line. Windows-1251.
+std::vector<std::string> CardLinesOf(const CardPurchaseResult& card);
+// The four signature lines printed after it.
+std::vector<std::string> SignatureLines();
 
 }  // namespace sales
 
@@ -32,6 +40,10 @@ class TForm21 : public ui::Form, public Ui::TForm21 {
 
  public:
   explicit TForm21(QWidget* parent = nullptr);
+
+  // The bank POS terminal's port: named by the main window at each connection, tested
+  // by its panel, opened by a card payment.
+  sales::BankTerminalPort BankTerminalPort;
 
   void FormActivate() override;
   void Button1Click();
@@ -73,6 +85,13 @@ class TForm21 : public ui::Form, public Ui::TForm21 {
   bool CheckReply(qzlink::TReply* reply, int err, const QString& failure, const QString& timeout,
                   const QString& refusedField = QString());
   bool Password(std::string& out);
+  // A payment of another type than 0 on a register that takes cards: through the bank
+  // terminal, or only 78h with a typed transaction id.
+  void CardPayment(int type, const QString& amountText);
+  // After the terminal charged the card: the card lines, 78h with the bank's id and the
+  // signature lines (lines left out when `withLines` is false).
+  void RecordCardPayment(const std::string& password, const std::string& paymentHead,
+                         const sales::CardPurchaseResult& card, bool withLines);
   void Discount(bool percent, bool onItem);
   void TaxGroupDiscount(bool percent);
   // Programs the goods line of Edit3 with `command` (none on models that keep no goods);

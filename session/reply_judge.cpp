@@ -18,6 +18,17 @@ bool ShowRefusal(qzlink::TReply* reply, const QString& refusal) {
   return false;
 }
 
+// Why the link sent nothing for the last plain SendCommand.
+QString LastRefusalMessage() { return platform::FromCp1251(qzlink::RefusalText(qzlink::LastRefusal())); }
+
+// The fault of a kept reply; never empty without a reply.
+QString KeptFault(qzlink::TReply* reply, const QString& refusal) {
+  State().LastReply = reply;
+  if (reply == nullptr) return refusal.isEmpty() ? QStringLiteral("Команда не отправлена!") : refusal;
+  QString reason;
+  return qzlink::ErrorText(reason, *reply) ? QString() : reason;
+}
+
 }  // namespace
 
 QString RefusalMessage(int err) {
@@ -28,9 +39,11 @@ QString RefusalMessage(int err) {
 
 bool KeepReply(qzlink::TReply* reply, int err) { return ShowRefusal(reply, RefusalMessage(err)); }
 
-bool KeepReply(qzlink::TReply* reply) {
-  return ShowRefusal(reply, platform::FromCp1251(qzlink::RefusalText(qzlink::LastRefusal())));
-}
+bool KeepReply(qzlink::TReply* reply) { return ShowRefusal(reply, LastRefusalMessage()); }
+
+QString KeepReplyFault(qzlink::TReply* reply, int err) { return KeptFault(reply, RefusalMessage(err)); }
+
+QString KeepReplyFault(qzlink::TReply* reply) { return KeptFault(reply, LastRefusalMessage()); }
 
 bool ReplyIsGood(const qzlink::TReply& reply) {
   QString reason;

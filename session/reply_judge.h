@@ -25,6 +25,12 @@ bool KeepReply(qzlink::TReply* reply);
 // The message for a wrapper's refusal code; empty when `err` is no refusal.
 QString RefusalMessage(int err);
 
+// Keeps the reply as KeepReply does but shows nothing: returns why the command failed
+// (the refusal, or the reply's fault), empty for a good reply. For a step whose failure
+// the caller reports in words of its own.
+QString KeepReplyFault(qzlink::TReply* reply, int err);
+QString KeepReplyFault(qzlink::TReply* reply);
+
 // True for a fresh, complete reply whose checksum matched and whose code is "0000".
 bool ReplyIsGood(const qzlink::TReply& reply);
 // The reason a reply is not good (time-out, checksum, the result code's message).

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QWidget>
 
-#include "session/bank_terminal_port.h"
 #include "session/model_rules.h"
 
 namespace session {
@@ -42,8 +41,6 @@ struct SessionState {
   // The port name of the register's USB virtual COM port as the last scan or restart
   // found it; empty when none.
   QString UsbVcpName;
-  // The bank POS terminal's port: its name from the configuration, the panel's test.
-  BankTerminalPort BankTerminal;
 };
 
 }  // namespace session

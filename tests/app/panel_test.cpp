@@ -5,7 +5,7 @@
 #include <QAction>
 #include <QMenu>
 
-#include "sales/bank_terminal.h"
+#include "sales/receipt_window.h"
 #include "session/session_state.h"
 #include "link/link.h"
 #include "status/status_bytes.h"
@@ -162,7 +162,7 @@ TEST_F(ConnectTest, WithoutTheUsbLibraryTheUsbLampStaysRed) {
 TEST_F(ConnectTest, BankTerminalPortTestOpensOnlyATerminal) {
   Start("[Communication]\r\nTerminal=1\r\n");
   ASSERT_TRUE(Form1->GroupBox2->isVisible());
-  session::BankTerminalPort& port = session::State().BankTerminal;
+  sales::BankTerminalPort& port = Form21->BankTerminalPort;
 
   Form1->ComboBox3->setEditText(QStringLiteral("no-such-port"));
   Form1->Button4->click();

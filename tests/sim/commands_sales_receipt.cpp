@@ -1,5 +1,5 @@
 // Sales and receipts: the fiscal receipt after its opening — goods in the format of 57h,
-// sales (64h, 6Ah, 7Ch), payment (67h), discounts (68h, 69h, 73h..76h), void (6Bh),
+// sales (64h, 6Ah, 7Ch), payment (67h, by card 78h), discounts (68h, 69h, 73h..76h), void (6Bh),
 // total (6Dh), display (81h) and barcodes (71h, E4h) — with a running total and the
 // receipt state in status byte 2.
 #include <cmath>
@@ -92,17 +92,19 @@ Reply DiscountTaxGroup(Register& reg, const Request& request, bool percent) {
   return Discount(reg, request, percent, false);
 }
 
-// Fields: password; payment type; amount. Answers the rest still due and the change.
-Reply Pay(Register& reg, const Request& request) {
+// Fields: password; payment type; amount; for a card (78h) the bank's transaction id.
+// Answers the rest still due and the change.
+Reply Pay(Register& reg, const Request& request, bool byCard) {
   SalesState& s = reg.State().sales;
   const Fields f(request);
   const auto type = f.Int(1);
   if (!type) return MakeReply(reg, {}, FieldFormatCode(2));
   const auto amount = Number(f.Text(2));
   if (!amount || *amount < 0) return MakeReply(reg, {}, amount ? FieldRangeCode(3) : FieldFormatCode(3));
+  if (byCard && f.Text(3).empty()) return MakeReply(reg, {}, FieldFormatCode(4));
   if (!s.fiscalOpen) return MakeReply(reg, {}, kWrongState);
   s.receiptPaid += std::llround(*amount * 100);
-  s.payments.push_back(f.Text(1) + ";" + f.Text(2) + ";");
+  s.payments.push_back(f.Text(1) + ";" + f.Text(2) + ";" + (byCard ? f.Text(3) + ";" : std::string()));
   const long long due = std::llabs(s.receiptTotal);
   if (s.receiptPaid >= due) s.receiptPhase = 4;
   return Answer(reg, Money(std::max(0LL, due - s.receiptPaid)) + ";" + Money(std::max(0LL, s.receiptPaid - due)) + ";");
@@ -161,7 +163,8 @@ Reply Barcode(Register& reg, const Request& request) {
 void RegisterReceiptCommands(Register& reg) {
   reg.On(0x57, AddGoodsExtended);
   reg.On(0x64, [](Register& r, const Request& q) { return Sell(r, q, 0); });
-  reg.On(0x67, Pay);
+  reg.On(0x67, [](Register& r, const Request& q) { return Pay(r, q, false); });
+  reg.On(0x78, [](Register& r, const Request& q) { return Pay(r, q, true); });
   reg.On(0x68, [](Register& r, const Request& q) { return Discount(r, q, true, true); });
   reg.On(0x69, [](Register& r, const Request& q) { return Discount(r, q, false, true); });
   reg.On(0x6A, [](Register& r, const Request& q) { return Sell(r, q, 1); });

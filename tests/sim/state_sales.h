@@ -37,7 +37,8 @@ struct SalesState {
   long long lastLineAmount = 0;
   std::vector<std::string> saleLines;
   int receiptPhase = 0;
-  // Payments (67h) as "type;amount;", texts shown on the display (81h), barcodes (71h, E4h).
+  // Payments as "type;amount;" (67h) or "type;amount;transaction id;" (78h), texts shown
+  // on the display (81h), barcodes (71h, E4h).
   std::vector<std::string> payments;
   std::vector<std::string> displayTexts;
   std::vector<std::string> barcodes;
