@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QHeaderView>
-#include <QSignalBlocker>
 #include <algorithm>
 
 #include "link/link.h"
@@ -78,7 +77,7 @@ TForm57::TForm57(QWidget* parent) : ui::Form(parent) {
   connect(CheckBox2, &QCheckBox::toggled, this, &TForm57::CheckBox2Click);
   // A page is measured right only once shown: the window then grows to fit it.
   connect(PageControl1, &QTabWidget::currentChanged, PageControl1, &QWidget::updateGeometry);
-  connect(StringGrid1, &QTableWidget::currentCellChanged, this, &TForm57::CurrentCellChanged);
+  ui::OnSelectCell(StringGrid1, [this](int col, int row, bool& canSelect) { StringGrid1SelectCell(col, row, canSelect); });
 }
 
 void TForm57::FormActivate() {
@@ -171,17 +170,6 @@ void TForm57::StringGrid1SelectCell(int /*col*/, int row, bool& canSelect) {
   }
   Edit3->setText(QStringLiteral("-1"));
   ui::ShowMessage(QStringLiteral("Неправильно выбранная строка!"));
-}
-
-void TForm57::CurrentCellChanged(int row, int col, int previousRow, int previousCol) {
-  if (row < 0 || col < 0) return;
-  // Fixed cells are never selected; other rows pass the veto.
-  bool canSelect = row >= ui::FixedRows(StringGrid1) && col >= ui::FixedCols(StringGrid1);
-  if (canSelect) StringGrid1SelectCell(col, row, canSelect);
-  if (canSelect) return;
-  const QSignalBlocker blocker(StringGrid1);
-  StringGrid1->setCurrentCell(previousRow, previousCol);
-  if (previousRow < 0) StringGrid1->clearSelection();
 }
 
 void TForm57::Button3Click() {

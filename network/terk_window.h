@@ -50,7 +50,6 @@ class TForm57 : public ui::Form, public Ui::TForm57 {
   bool RepNoSuc();
   void ReadNetworkSettings();
   void ClearEventRows(int fromRow, int toRow);
-  void CurrentCellChanged(int row, int col, int previousRow, int previousCol);
   // The password of Edit9 as Windows-1251, false after the check's message.
   bool Password(std::string& out);
   void ReadLog(long long first, long long last);

@@ -78,7 +78,7 @@ TForm37::TForm37(QWidget* parent) : ui::Form(parent) {
   ui::SetFixed(StringGrid1, 1, 1);
   for (int col = 0; col < 6; ++col) StringGrid1->setColumnWidth(col, kColumnWidths[col]);
 
-  connect(StringGrid1, &QTableWidget::currentCellChanged, this, &TForm37::GridCurrentCellChanged);
+  ui::OnSelectCell(StringGrid1, [this](int col, int row, bool& canSelect) { StringGrid1SelectCell(col, row, canSelect); });
   connect(StringGrid1, &QWidget::customContextMenuRequested, this, &TForm37::StringGrid1ContextPopup);
   connect(N1, &QAction::triggered, this, &TForm37::N1Click);
   connect(N2, &QAction::triggered, this, &TForm37::N2Click);
@@ -147,16 +147,6 @@ void TForm37::BuildGrid(int taxGroupCount) {
     // The group name, the type and the linked group are never typed in.
     for (int col : {1, 2, 5}) StringGrid1->item(row, col)->setFlags(Qt::ItemIsEnabled);
   }
-}
-
-void TForm37::GridCurrentCellChanged(int row, int col, int previousRow, int previousCol) {
-  if (vetoing_ || row < 0 || col < 0) return;
-  bool canSelect = true;
-  StringGrid1SelectCell(col, row, canSelect);
-  if (canSelect) return;
-  vetoing_ = true;
-  StringGrid1->setCurrentCell(previousRow, previousCol);
-  vetoing_ = false;
 }
 
 void TForm37::StringGrid1SelectCell(int col, int row, bool& canSelect) {

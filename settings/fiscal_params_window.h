@@ -60,13 +60,11 @@ class TForm37 : public ui::Form, public Ui::TForm37 {
   // Tax groups the grid shows (the connected count bounded to the nine letters).
   int GridGroups() const;
   void BuildGrid(int taxGroupCount);
-  void GridCurrentCellChanged(int row, int col, int previousRow, int previousCol);
   void SetPopupCell(const QString& text);
   bool ReadNumbers(const std::string& password);
   bool ReadTaxGroup(const std::string& password, int group);
 
   std::array<QAction*, 10> linkItems_{};  // PopupMenu2's items by tag
-  bool vetoing_ = false;
 };
 
 extern TForm37* Form37;

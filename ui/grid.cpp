@@ -1,5 +1,6 @@
 #include "ui/grid.h"
 
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVariant>
 
@@ -82,6 +83,19 @@ void SetColCount(QTableWidget* grid, int cols) {
 void SetRowCount(QTableWidget* grid, int rows) {
   grid->setRowCount(std::max(rows, 0));
   Redress(grid);
+}
+
+void OnSelectCell(QTableWidget* grid, SelectCellHandler handler) {
+  QObject::connect(grid, &QTableWidget::currentCellChanged, grid,
+                   [grid, handler = std::move(handler)](int row, int col, int previousRow, int previousCol) {
+                     if (row < 0 || col < 0) return;
+                     bool canSelect = !IsFixed(grid, col, row);
+                     if (canSelect) handler(col, row, canSelect);
+                     if (canSelect) return;
+                     const QSignalBlocker blocker(grid);
+                     grid->setCurrentCell(previousRow, previousCol);
+                     if (previousRow < 0) grid->clearSelection();
+                   });
 }
 
 }  // namespace ui

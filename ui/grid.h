@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QTableWidget;
 
@@ -22,5 +23,11 @@ int RowCount(const QTableWidget* grid);
 // Changing the counts keeps the fixed rows and columns shaded.
 void SetColCount(QTableWidget* grid, int cols);
 void SetRowCount(QTableWidget* grid, int rows);
+
+// The grid's cell-selection veto: `handler` (col, row, canSelect) runs before the current
+// cell moves to a cell that is not fixed; clearing canSelect puts the current cell back
+// where it was. Fixed cells are never selected.
+using SelectCellHandler = std::function<void(int col, int row, bool& canSelect)>;
+void OnSelectCell(QTableWidget* grid, SelectCellHandler handler);
 
 }  // namespace ui

@@ -7,6 +7,9 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include <utility>
+#include <vector>
+
 #include "ui/grid.h"
 #include "ui/lamp.h"
 #include "ui/progress.h"
@@ -84,6 +87,28 @@ TEST(Grid, FixedRowsAndColumnsAreShadedAndReadOnly) {
   ui::SetFixed(&grid, 0, 0);  // no fixed band any more: all editable
   EXPECT_TRUE(grid.item(0, 2)->flags() & Qt::ItemIsEditable);
   EXPECT_FALSE(grid.item(0, 2)->data(Qt::BackgroundRole).isValid());
+}
+
+TEST(Grid, SelectCellVetoKeepsTheCurrentCellAndFixedCellsAreNeverSelected) {
+  QTableWidget grid;
+  ui::SetColCount(&grid, 3);
+  ui::SetRowCount(&grid, 4);
+  ui::SetFixed(&grid, 1, 1);
+  std::vector<std::pair<int, int>> asked;  // (col, row)
+  ui::OnSelectCell(&grid, [&asked](int col, int row, bool& canSelect) {
+    asked.emplace_back(col, row);
+    canSelect = row != 3;
+  });
+  grid.setCurrentCell(1, 1);
+  EXPECT_EQ(grid.currentRow(), 1);
+  grid.setCurrentCell(3, 2);  // vetoed: stays on (1, 1)
+  EXPECT_EQ(grid.currentRow(), 1);
+  EXPECT_EQ(grid.currentColumn(), 1);
+  grid.setCurrentCell(0, 2);  // a fixed cell: not even asked
+  grid.setCurrentCell(2, 0);
+  EXPECT_EQ(grid.currentRow(), 1);
+  EXPECT_EQ(grid.currentColumn(), 1);
+  EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{1, 1}, {2, 3}}));
 }
 
 TEST(Progress, PositionIsClampedAndRangesStayOrdered) {
