@@ -1,27 +1,12 @@
 #include "network/server_params_dialogs.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QSaveFile>
 
 #include "ui/presenter.h"
 
 namespace network {
-
-namespace {
-
-// The save dialog without the question before overwriting a file; a test's presenter
-// answers it like every other dialog.
-QString AskSaveFileName(const QString& title, const QString& filter) {
-  const QString dir = QDir::currentPath();
-  if (ui::InstalledPresenter() != nullptr) return ui::SaveFileName(title, filter, dir);
-  return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, dir, filter, nullptr,
-                                      QFileDialog::DontConfirmOverwrite);
-}
-
-}  // namespace
 
 QString ParamsFileFilter(const QString& suffix) {
   return QStringLiteral("Text files (*.%1 *.%2);;All files (*)").arg(suffix.toLower(), suffix.toUpper());
@@ -34,7 +19,8 @@ QString LineTooLongMessage(int line, int limit) {
 }
 
 void SaveParamsFile(const ParamsFileDialogs& dialogs, const QStringList& lines) {
-  const QString chosen = AskSaveFileName(dialogs.saveTitle, ParamsFileFilter(dialogs.suffix));
+  const QString chosen =
+      ui::SaveFileNameNoOverwriteQuestion(dialogs.saveTitle, ParamsFileFilter(dialogs.suffix), QDir::currentPath());
   if (chosen.isEmpty()) {
     ui::ShowMessage(NoFileMessage());
     return;

@@ -1,8 +1,6 @@
 // ТЕРК set-up window: the register's network settings (D1h), the client server (DAh,
 // DBh) with its domain name (BFh), and the internal log (DFh) with its file.
-#include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QSaveFile>
 #include <QTabBar>
 #include <algorithm>
@@ -34,13 +32,6 @@ bool Decodes(std::string_view field, bool (*decode)(std::string_view, std::strin
   return false;
 }
 
-// The save dialog without the question before overwriting; a test's presenter answers it.
-QString AskSaveFileName(const QString& filter) {
-  const QString dir = QDir::currentPath();
-  if (ui::InstalledPresenter() != nullptr) return ui::SaveFileName(QString(), filter, dir);
-  return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), dir, filter, nullptr,
-                                      QFileDialog::DontConfirmOverwrite);
-}
 
 }  // namespace
 
@@ -192,7 +183,8 @@ void TForm57::SetLogReading(bool on) {
 void TForm57::Button9Click() { stopLog_ = true; }
 
 void TForm57::Button8Click() {
-  const QString chosen = AskSaveFileName(QStringLiteral("Text files (*.txt *.TXT);;All files (*.*)"));
+  const QString chosen = ui::SaveFileNameNoOverwriteQuestion(
+      QString(), QStringLiteral("Text files (*.txt *.TXT);;All files (*.*)"), QDir::currentPath());
   if (chosen.isEmpty()) return;
   const QString path = network::WithDefaultSuffix(chosen, QStringLiteral("txt"));
   const QByteArray bytes = network::InternalLogFileBytes(network::MemoLines(Memo1->toPlainText()));

@@ -81,6 +81,12 @@ QString SaveFileName(const QString& title, const QString& filter, const QString&
   return CurrentPresenter().SaveFileName(title, filter, dir);
 }
 
+QString SaveFileNameNoOverwriteQuestion(const QString& title, const QString& filter, const QString& dir) {
+  if (g_installed) return g_installed->SaveFileName(title, filter, dir);
+  return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, dir, filter, nullptr,
+                                      QFileDialog::DontConfirmOverwrite);
+}
+
 int ShowModal(QDialog* form) { return CurrentPresenter().ShowModal(form); }
 
 void ProcessMessages() {

@@ -35,6 +35,9 @@ void ShowMessage(const QString& text);
 Reply MessageBox(const QString& text, const QString& caption, Buttons buttons);
 QString OpenFileName(const QString& title, const QString& filter, const QString& dir);
 QString SaveFileName(const QString& title, const QString& filter, const QString& dir);
+// The save dialog that does not ask before overwriting an existing file (a test's
+// presenter answers it like SaveFileName).
+QString SaveFileNameNoOverwriteQuestion(const QString& title, const QString& filter, const QString& dir);
 int ShowModal(QDialog* form);
 
 // Runs pending window messages.
