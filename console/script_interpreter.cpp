@@ -281,6 +281,16 @@ ScriptInterpreter::Flow ScriptInterpreter::HandleSetSpeed(const ScriptLineInfo& 
   return Flow::Next;
 }
 
+bool ScriptInterpreter::ConditionOperand(std::string_view text, bool decimalAllowed, int& kind,
+                                         std::string& literal) const {
+  literal = std::string(text);
+  if (const int v = FindVariable(text); v >= 0) kind = v;
+  else if (IsNumb(text)) kind = -1;
+  else if (decimalAllowed && IsNumbX(text)) kind = -2;
+  else return false;
+  return true;
+}
+
 bool ScriptInterpreter::EvaluateIf(IfBlock& block, bool& result) {
   auto value = [&](int kind, const std::string& literal) -> std::optional<double> {
     if (kind == -1) {
@@ -316,15 +326,8 @@ ScriptInterpreter::Flow ScriptInterpreter::HandleIf(const ScriptLineInfo& info) 
     const Condition c = ParseCondition(info.rest);
     if (c.op == OpNone) return Abandon(text::IfNoOperator());
     IfBlock block;
-    auto operand = [&](std::string_view t, int& kind, std::string& literal) {
-      literal = std::string(t);
-      if (const int v = FindVariable(t); v >= 0) kind = v;
-      else if (IsNumb(t)) kind = -1;
-      else if (IsNumbX(t)) kind = -2;
-      else return false;
-      return true;
-    };
-    if (!operand(c.left, block.LeftKind, block.LeftText) || !operand(c.right, block.RightKind, block.RightText))
+    if (!ConditionOperand(c.left, true, block.LeftKind, block.LeftText) ||
+        !ConditionOperand(c.right, true, block.RightKind, block.RightText))
       return Abandon(text::VariableError());
     block.IfPos = linePos_;
     block.Operator = c.op;
@@ -393,14 +396,8 @@ ScriptInterpreter::Flow ScriptInterpreter::HandleWhile(const ScriptLineInfo& inf
     const Condition c = ParseCondition(info.rest);
     if (c.op == OpNone) return Abandon(text::WhileNoOperator());
     WhileBlock block;
-    auto operand = [&](std::string_view t, int& kind, std::string& literal) {
-      literal = std::string(t);
-      if (const int v = FindVariable(t); v >= 0) kind = v;
-      else if (IsNumb(t)) kind = -1;
-      else return false;
-      return true;
-    };
-    if (!operand(c.left, block.LeftKind, block.LeftText) || !operand(c.right, block.RightKind, block.RightText))
+    if (!ConditionOperand(c.left, false, block.LeftKind, block.LeftText) ||
+        !ConditionOperand(c.right, false, block.RightKind, block.RightText))
       return Abandon(text::VariableError());
     block.WhilePos = linePos_;
     block.Operator = c.op;

@@ -176,6 +176,9 @@ class ScriptInterpreter {
   int FindVariable(std::string_view name) const;
   // %Ret N: field N of a sound last reply, empty past its fields or before any reply.
   std::string ReplyFieldText(int n) const;
+  // An operand of an if or while condition: a variable's index, -1 for a whole number,
+  // -2 for a decimal one (if only); false for anything else.
+  bool ConditionOperand(std::string_view text, bool decimalAllowed, int& kind, std::string& literal) const;
   bool EvaluateIf(IfBlock& block, bool& result);
   bool EvaluateWhile(WhileBlock& block, bool& result);
 
