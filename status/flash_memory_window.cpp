@@ -119,6 +119,21 @@ void TForm7::EditChange(bool startEdit) {
   Button4->setEnabled(true);
 }
 
+std::optional<TForm7::FlashRange> TForm7::ReadRange() const {
+  const std::optional<long long> start = session::CheckInteger(Edit4->text(), 0, kMaxStart, kStartField);
+  if (!start) return std::nullopt;
+  const std::optional<long long> count = session::CheckInteger(Edit5->text(), 0, kMaxCount, kCountField);
+  if (!count) return std::nullopt;
+  return FlashRange{*start, *count};
+}
+
+void TForm7::StartTransfer(long long start) {
+  StopRequested = false;
+  ui::SetProgressRange(CGauge1, 0, 100);
+  ui::SetProgressPosition(CGauge1, 0);
+  Edit6->setText(Number(start));
+}
+
 void TForm7::ShowReply(const qzlink::TReply& reply) {
   Edit1->setText(platform::FromCp1251(reply.ErrorCode));
   Edit2->setText(status::StatusBytesText(reply.StatusBytes));
@@ -148,10 +163,10 @@ void TForm7::Button3Click() {
   if (!session::CheckParam(Edit3->text(), kPasswordField)) return;
   const std::optional<long long> limit = session::CheckInteger(Edit7->text(), 0, INT_MAX, kRepeatField);
   if (!limit) return;
-  const std::optional<long long> start = session::CheckInteger(Edit4->text(), 0, kMaxStart, kStartField);
-  if (!start) return;
-  const std::optional<long long> count = session::CheckInteger(Edit5->text(), 0, kMaxCount, kCountField);
-  if (!count) return;
+  const std::optional<FlashRange> range = ReadRange();
+  if (!range) return;
+  const long long start = range->start;
+  const long long count = range->count;
 
   QString path = ui::SaveFileName(QStringLiteral("Запись данных в регистратор"), kFilter, QDir::currentPath());
   if (path.isEmpty()) return;
@@ -162,22 +177,19 @@ void TForm7::Button3Click() {
     return;
   }
 
-  StopRequested = false;
-  ui::SetProgressRange(CGauge1, 0, 100);
-  ui::SetProgressPosition(CGauge1, 0);
-  Edit6->setText(Number(*start));
+  StartTransfer(start);
   status::DumpFile file;
   if (!file.Create(path)) {
     ui::ShowMessage(QStringLiteral("Не удалось создать файл ") + path + QStringLiteral("! Чтение данных отменено."));
     return;
   }
-  if (*count <= 0) {
+  if (count <= 0) {
     file.Close();
     ui::ShowMessage(kReadDone);
     return;
   }
   TransferButtons busy{Button1, Button2, Button3, Button4};
-  ReadBlocks(file, *start, *count, static_cast<int>(*limit), waitBase);
+  ReadBlocks(file, start, count, static_cast<int>(*limit), waitBase);
 }
 
 // One F1h block after another until the count is covered, a block comes back short, or
@@ -264,38 +276,35 @@ void TForm7::Button4Click() {
     ui::ShowMessage(QStringLiteral("Не установлены границы для записи. Чтение остановлено!"));
     return;
   }
-  const std::optional<long long> start = session::CheckInteger(Edit4->text(), 0, kMaxStart, kStartField);
-  if (!start) return;
-  const std::optional<long long> count = session::CheckInteger(Edit5->text(), 0, kMaxCount, kCountField);
-  if (!count) return;
+  const std::optional<FlashRange> range = ReadRange();
+  if (!range) return;
+  const long long start = range->start;
+  const long long count = range->count;
 
   QString question = QStringLiteral("Данные будут записаны в флеш-память регистратора. Продолжать?");
-  if (*count > 0) {
-    question += QStringLiteral("\nАдреса: с ") + Number(*start) + QStringLiteral(" по ") +
-                Number(*start + *count - 1) + QStringLiteral(" (") + Number(*count) + QStringLiteral(" байт).");
+  if (count > 0) {
+    question += QStringLiteral("\nАдреса: с ") + Number(start) + QStringLiteral(" по ") +
+                Number(start + count - 1) + QStringLiteral(" (") + Number(count) + QStringLiteral(" байт).");
   }
   if (ui::MessageBox(question, kConfirmCaption, ui::Buttons::OkCancel) != ui::Reply::Ok) {
     ui::ShowMessage(QStringLiteral("Запись данных в флеш-память отменена!"));
     return;
   }
 
-  StopRequested = false;
-  ui::SetProgressRange(CGauge1, 0, 100);
-  ui::SetProgressPosition(CGauge1, 0);
-  Edit6->setText(Number(*start));
+  StartTransfer(start);
   status::DumpFile file;
   if (!file.Open(path)) {
     ui::ShowMessage(QStringLiteral("Не удалось открыть файл ") + path +
                     QStringLiteral("! Запись данных в флеш-память отменена!"));
     return;
   }
-  if (*count <= 0) {
+  if (count <= 0) {
     file.Close();
     ui::ShowMessage(kWriteDone);
     return;
   }
   TransferButtons busy{Button1, Button2, Button3, Button4};
-  WriteBlocks(file, *start, *count);
+  WriteBlocks(file, start, count);
 }
 
 void TForm7::WriteBlocks(status::DumpFile& file, int64_t start, int64_t count) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "ui/form.h"
 #include "ui_flash_memory_window.h"
@@ -37,7 +38,15 @@ class TForm7 : public ui::Form, public Ui::TForm7 {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  struct FlashRange {
+    long long start = 0;
+    long long count = 0;
+  };
   void EditChange(bool startEdit);
+  // The typed start address and byte count, checked; none after a message.
+  std::optional<FlashRange> ReadRange() const;
+  // A transfer begins at `start`: no stop requested, the gauge at 0.
+  void StartTransfer(long long start);
   void ReadBlocks(status::DumpFile& file, int64_t start, int64_t count, int limit, int waitBase);
   void WriteBlocks(status::DumpFile& file, int64_t start, int64_t count);
   void ShowReply(const qzlink::TReply& reply);
