@@ -46,6 +46,19 @@ bool Compare(int op, int64_t a, int64_t b) {
   }
 }
 
+// A block opened at `linePos`: kept in `blocks`, pushed on its stack, and found again by
+// its line. Returns its index.
+template <typename Block, std::size_t N>
+int OpenBlock(Block block, std::vector<Block>& blocks, std::array<int, N>& stack, int& top, std::vector<int>& at,
+              int linePos) {
+  const int index = static_cast<int>(blocks.size());
+  stack[static_cast<std::size_t>(++top)] = index;
+  block.Depth = top;
+  blocks.push_back(std::move(block));
+  at[static_cast<std::size_t>(linePos)] = index;
+  return index;
+}
+
 }  // namespace
 
 int SpeedListRate(int index) {
@@ -332,11 +345,7 @@ ScriptInterpreter::Flow ScriptInterpreter::HandleIf(const ScriptLineInfo& info) 
     block.IfPos = linePos_;
     block.Operator = c.op;
     block.Fresh = true;
-    index = static_cast<int>(ifBlocks_.size());
-    ifStack_[static_cast<std::size_t>(++ifTop_)] = index;
-    block.Depth = ifTop_;
-    ifBlocks_.push_back(std::move(block));
-    ifAt_[static_cast<std::size_t>(linePos_)] = index;
+    index = OpenBlock(std::move(block), ifBlocks_, ifStack_, ifTop_, ifAt_, linePos_);
   } else {
     IfBlock& block = ifBlocks_[static_cast<std::size_t>(index)];
     if (block.ThenPos == -1 || block.ElsePos == -1) block.Fresh = false;
@@ -401,11 +410,7 @@ ScriptInterpreter::Flow ScriptInterpreter::HandleWhile(const ScriptLineInfo& inf
       return Abandon(text::VariableError());
     block.WhilePos = linePos_;
     block.Operator = c.op;
-    index = static_cast<int>(whileBlocks_.size());
-    whileStack_[static_cast<std::size_t>(++whileTop_)] = index;
-    block.Depth = whileTop_;
-    whileBlocks_.push_back(std::move(block));
-    whileAt_[static_cast<std::size_t>(linePos_)] = index;
+    index = OpenBlock(std::move(block), whileBlocks_, whileStack_, whileTop_, whileAt_, linePos_);
   } else if (whileBlocks_[static_cast<std::size_t>(index)].LoopState == 3) {
     // A finished loop entered again (inside an outer loop) takes its place again.
     if (whileTop_ + 1 >= kMaxNesting) return EndWith(text::WhileTooDeep(FileLine()));
