@@ -32,7 +32,6 @@ bool Decodes(std::string_view field, bool (*decode)(std::string_view, std::strin
   return false;
 }
 
-
 }  // namespace
 
 void TForm57::ReadNetworkSettings() {

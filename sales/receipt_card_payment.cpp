@@ -60,6 +60,7 @@ void TForm21::CardPayment(int type, const QString& amountText) {
     return;
   }
 
+  // The port closes when `terminal` goes, after the register's last command.
   sales::BankTerminalLink terminal(BankTerminalPort);
   terminal.SetWaitCallback([this] { repaint(); });
   if (const sales::BankOutcome opened = terminal.OpenBankPort(); opened != sales::BankOutcome::Ok) {
@@ -74,17 +75,13 @@ void TForm21::CardPayment(int type, const QString& amountText) {
     return;
   }
   RecordCardPayment(password, head, card, withLines);
-  terminal.CloseBankPort();
 }
 
 void TForm21::RecordCardPayment(const std::string& password, const std::string& paymentHead,
                                 const sales::CardPurchaseResult& card, bool withLines) {
   // Until 78h is taken, a failed step leaves the charge unrecorded: say so and stop.
   const auto recorded = [&](qzlink::TReply* reply, const QString& fault) {
-    if (reply != nullptr) {
-      Edit7->setText(platform::FromCp1251(reply->ErrorCode));
-      Button16->setEnabled(true);
-    }
+    if (reply != nullptr) ShowResultCode(*reply);
     if (!fault.isEmpty()) ui::ShowMessage(ChargedCardMessage(card.TransactionId, fault));
     return fault.isEmpty();
   };

@@ -140,9 +140,13 @@ bool TForm21::CheckReply(qzlink::TReply* reply, int err, const QString& failure,
     return false;
   }
   if (!session::KeepReply(reply, err)) return false;
-  Edit7->setText(platform::FromCp1251(reply->ErrorCode));
-  Button16->setEnabled(true);
+  ShowResultCode(*reply);
   return session::JudgeReplyFixed(*reply, failure, timeout);
+}
+
+void TForm21::ShowResultCode(const qzlink::TReply& reply) {
+  Edit7->setText(platform::FromCp1251(reply.ErrorCode));
+  Button16->setEnabled(true);
 }
 
 bool TForm21::Password(std::string& out) {
@@ -334,8 +338,7 @@ void TForm21::Button15Click() {
   int err = 0;
   qzlink::TReply* reply = qzlink::VoidOperation(password, 3, &err);
   if (!session::KeepReply(reply, err)) return;
-  Edit7->setText(platform::FromCp1251(reply->ErrorCode));
-  Button16->setEnabled(true);
+  ShowResultCode(*reply);
   session::JudgeReply(*reply, QStringLiteral("Ошибка аннулирования:\n  "));
 }
 

@@ -84,6 +84,8 @@ class TForm21 : public ui::Form, public Ui::TForm21 {
   // A wrapper's refusal of a value is shown naming the value's field.
   bool CheckReply(qzlink::TReply* reply, int err, const QString& failure, const QString& timeout,
                   const QString& refusedField = QString());
+  // The reply's result code in Edit7; the register's state can be asked for from now on.
+  void ShowResultCode(const qzlink::TReply& reply);
   bool Password(std::string& out);
   // A payment of another type than 0 on a register that takes cards: through the bank
   // terminal, or only 78h with a typed transaction id.
