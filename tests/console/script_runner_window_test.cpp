@@ -60,11 +60,6 @@ class RunnerTest : public windowtest::WindowTest {
   }
 
   static QStringList MemoLines() { return Form28->Memo1->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
-  std::vector<int> Codes() {
-    std::vector<int> codes;
-    for (const sim::Request& r : TakeRequests()) codes.push_back(r.cmd);
-    return codes;
-  }
 };
 
 void PressKey(QWidget* target, int key) {
@@ -102,7 +97,7 @@ TEST_F(RunnerTest, RunsAFileChosenInTheDialogWithMonitorLinesAndVariables) {
     Form28->D();
 
     EXPECT_EQ(presenter_.messages(), QStringList{kEof});
-    EXPECT_EQ(Codes(), std::vector<int>{0x21});
+    EXPECT_EQ(TakeCodes(), std::vector<int>{0x21});
     const QStringList memo = MemoLines();
     ASSERT_EQ(memo.size(), 3) << memo.join("|").toStdString();
     EXPECT_EQ(memo[0], QStringLiteral("Комментарий:: начало!!!"));
@@ -210,7 +205,7 @@ TEST_F(RunnerTest, StepAndContinueGoOnFromTheLineNumber) {
 
     Form28->Edit4->setText("2");
     Form28->Button8Click();
-    EXPECT_EQ(Codes(), (std::vector<int>{0x35, 0x21}));
+    EXPECT_EQ(TakeCodes(), (std::vector<int>{0x35, 0x21}));
     EXPECT_EQ(presenter_.messages(), QStringList{kEof});
     EXPECT_EQ(Form28->Edit4->text(), "0");
 
@@ -462,7 +457,7 @@ TEST_F(RunnerTest, SetSpeedReopensTheMainWindowsPortAndSelectsTheRate) {
     EXPECT_EQ(Form1->ComboBox2->currentText(), "57600");
     EXPECT_TRUE(MemoLines().contains(QStringLiteral("Подключение порта - успешно!")));
     // The next line goes out through the reopened port.
-    EXPECT_EQ(Codes(), std::vector<int>{0x21});
+    EXPECT_EQ(TakeCodes(), std::vector<int>{0x21});
   });
   other.Stop();
 }

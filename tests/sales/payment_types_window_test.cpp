@@ -60,13 +60,6 @@ class PaymentTypesWindowTest : public WindowTest {
     EXPECT_EQ(Form34->CheckBox4->isEnabled(), cols == 6);
   }
 
-  // The codes of the requests seen since the last call.
-  std::vector<int> TakeCodes() {
-    std::vector<int> codes;
-    for (const sim::Request& r : TakeRequests()) codes.push_back(r.cmd);
-    return codes;
-  }
-
   // Answers the receipt commands of the print.
   void AnswerReceipt() {
     Answer(0x60, "0000");
@@ -319,9 +312,7 @@ TEST_F(PaymentTypesWindowTest, PrintSendsOneLinePerPaymentTypeInANonFiscalReceip
       EXPECT_TRUE(Form34->Button4->isEnabled());
     });
     const std::vector<sim::Request> sent = TakeRequests();
-    std::vector<int> codes;
-    for (const sim::Request& r : sent) codes.push_back(r.cmd);
-    EXPECT_EQ(codes, (std::vector<int>{0x2E, 0x2E, 0x2E, 0x2E, 0x60, 0x61, 0x61, 0x61, 0x61, 0x65}));
+    EXPECT_EQ(Codes(sent), (std::vector<int>{0x2E, 0x2E, 0x2E, 0x2E, 0x60, 0x61, 0x61, 0x61, 0x61, 0x65}));
     std::vector<std::string> expected;
     for (const std::string& line : c.lines) expected.push_back(W(("135790;" + line + ";").c_str()));
     EXPECT_EQ(PrintedLines(sent), expected);

@@ -69,11 +69,6 @@ class CardPaymentTest : public WindowTest {
     return sent;
   }
 
-  static std::vector<int> Codes(const std::vector<sim::Request>& requests) {
-    std::vector<int> codes;
-    for (const sim::Request& r : requests) codes.push_back(r.cmd);
-    return codes;
-  }
   static std::vector<std::string> Texts(const std::vector<sim::Request>& requests) {
     std::vector<std::string> texts;
     for (const sim::Request& r : requests) texts.push_back(r.data);

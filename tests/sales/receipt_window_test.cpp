@@ -42,11 +42,6 @@ class ReceiptWindowTest : public WindowTest {
   }
   void WithWindow(std::function<void()> action) { ShowModal(Form21, std::move(action)); }
   static std::string Pwd() { return session::DefaultAccessPasswordCp1251(); }
-  std::vector<int> Codes(const std::vector<sim::Request>& requests) {
-    std::vector<int> codes;
-    for (const sim::Request& r : requests) codes.push_back(r.cmd);
-    return codes;
-  }
   // Sells a line with the given button and returns the requests it sent.
   std::vector<sim::Request> Sell(const QString& line, QPushButton* button) {
     Form21->Edit3->setText(line);

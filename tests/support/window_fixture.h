@@ -98,6 +98,13 @@ class WindowTest : public ::testing::Test {
     reg_.ClearRequests();
     return seen;
   }
+  // The command codes of requests, in order; and of those seen since the last call.
+  static std::vector<int> Codes(const std::vector<sim::Request>& requests) {
+    std::vector<int> codes;
+    for (const sim::Request& r : requests) codes.push_back(r.cmd);
+    return codes;
+  }
+  std::vector<int> TakeCodes() { return Codes(TakeRequests()); }
   sim::Request LastRequest() const {
     const std::vector<sim::Request> all = reg_.Requests();
     return all.empty() ? sim::Request{} : all.back();
