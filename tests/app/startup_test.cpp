@@ -4,10 +4,13 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <stdexcept>
 
 #include "app/application.h"
+#include "app/translation.h"
 #include "session/session_state.h"
 #include "app/usb_probe.h"
 #include "session/version.h"
@@ -130,6 +133,18 @@ TEST(UsbProbe, LoadsByNameWithoutBinding) {
   EXPECT_TRUE(app::ProbeLibrary("libc.so.6"));
   EXPECT_FALSE(app::ProbeLibrary("libquorza-absent.so.0"));
   EXPECT_STREQ(app::kUsbLibraryName, "libusb-0.1.so.4");
+}
+
+// Standard buttons and dialogs speak Russian like the program's own windows.
+TEST(QtTranslation, StandardButtonsAreRussian) {
+  ASSERT_TRUE(app::InstallQtRussianTranslation());
+  QMessageBox box;
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  const auto text = [&](QMessageBox::StandardButton b) { return box.button(b)->text().remove(u'&'); };
+  EXPECT_EQ(text(QMessageBox::Yes), QStringLiteral("Да"));
+  EXPECT_EQ(text(QMessageBox::No), QStringLiteral("Нет"));
+  EXPECT_EQ(text(QMessageBox::Cancel), QStringLiteral("Отмена"));
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("Сохранить как"));
 }
 
 }  // namespace
