@@ -51,7 +51,8 @@ void TForm62::Button3Click() {
   for (QCheckBox* box : {CheckBox1, CheckBox4, CheckBox2}) box->setChecked(false);
 }
 
-void TForm62::SpeedButton2Click() { status::ShowLastReplyStatus(); }
+// The last reply as it stands; StatusAvailable is left as it is.
+void TForm62::SpeedButton2Click() { status::ShowStatusBytesForm(); }
 
 void TForm62::Button2Click() { close(); }
 

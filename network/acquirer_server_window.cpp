@@ -8,12 +8,11 @@
 #include "network/net_value_codec.h"
 #include "network/server_commands.h"
 #include "network/server_params_dialogs.h"
+#include "network/server_window_setup.h"
 #include "network/server_window_steps.h"
 #include "platform/cp1251.h"
-#include "session/access_password.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
-#include "status/window_flags.h"
 #include "ui/presenter.h"
 
 TForm49* Form49 = nullptr;
@@ -30,23 +29,16 @@ const QString kDnsNameField = QStringLiteral("DNS имя эквайера");
 constexpr int kNetworkReport = 3;
 
 network::ParamsFileDialogs FileDialogs() {
-  return {QStringLiteral("Запись параметров связи в файл"), QStringLiteral("Чтение параметров связи из файла"),
-          QStringLiteral("TX1")};
+  return network::ServerFileDialogs(QStringLiteral("связи"), QStringLiteral("TX1"));
 }
 
 }  // namespace
 
 TForm49::TForm49(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
-  setObjectName(QStringLiteral("Form49"));
-  setWindowFlags(status::kToolWindowFlags);
-  Edit6->setText(session::DefaultAccessPassword());
-  connect(Button1, &QPushButton::clicked, this, &TForm49::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TForm49::Button2Click);
+  network::SetUpServerWindow(this, QStringLiteral("Form49"), Edit6);
+  network::ConnectServerButtons(this);
   connect(Button6, &QPushButton::clicked, this, &TForm49::Button6Click);
-  connect(Button5, &QPushButton::clicked, this, &TForm49::Button5Click);
-  connect(Button4, &QPushButton::clicked, this, &TForm49::Button4Click);
-  connect(Button3, &QPushButton::clicked, this, &TForm49::Button3Click);
 }
 
 void TForm49::FormActivate() {

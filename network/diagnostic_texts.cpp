@@ -79,8 +79,7 @@ std::optional<std::string> EventTimeParam(const QString& masked) {
 }
 
 QString EventStartTimeText(int hour, int minute) {
-  const QString h = hour == 0 ? QStringLiteral("00") : QString::number(hour);
-  return h + QLatin1Char(':') + QStringLiteral("%1").arg(minute, 2, 10, QLatin1Char('0'));
+  return QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0'));
 }
 
 long long LeadingNumber(std::string_view field) {

@@ -48,8 +48,8 @@ QString EventTimeCell(std::string_view field);
 // with the hour zero-padded; nothing when the hour has no digit or more than two, or
 // the minutes are not two digits.
 std::optional<std::string> EventTimeParam(const QString& masked);
-// The current time as the start-time edit shows it at activation: the hour without a
-// leading zero ("00" at midnight), the minutes in two digits.
+// The current time as the start-time edit shows it at activation: hour and minutes in
+// two digits each, so that the masked edit shows it whole ("09:05").
 QString EventStartTimeText(int hour, int minute);
 
 // The number a reply field begins with: leading blanks and a sign allowed, digits up

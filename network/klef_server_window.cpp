@@ -7,12 +7,11 @@
 #include "network/net_value_codec.h"
 #include "network/server_commands.h"
 #include "network/server_params_dialogs.h"
+#include "network/server_window_setup.h"
 #include "network/server_window_steps.h"
 #include "platform/cp1251.h"
-#include "session/access_password.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
-#include "status/window_flags.h"
 #include "ui/presenter.h"
 
 TForm59* Form59 = nullptr;
@@ -25,35 +24,23 @@ const QString kPeriodField = QStringLiteral("Периодичность связ
 const QString kDnsNameField = QStringLiteral("DNS имя сервера для хранения КЛЕФ");
 
 network::ParamsFileDialogs FileDialogs() {
-  return {QStringLiteral("Запись параметров сервера хранения КЛЕФ в файл"),
-          QStringLiteral("Чтение параметров сервера хранения КЛЕФ из файла"), QStringLiteral("TX3")};
+  return network::ServerFileDialogs(QStringLiteral("сервера хранения КЛЕФ"), QStringLiteral("TX3"));
 }
 
 }  // namespace
 
 TForm59::TForm59(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
-  setObjectName(QStringLiteral("Form59"));
-  setWindowFlags(status::kToolWindowFlags);
-  Edit6->setText(session::DefaultAccessPassword());
-  connect(Button1, &QPushButton::clicked, this, &TForm59::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TForm59::Button2Click);
-  connect(Button4, &QPushButton::clicked, this, &TForm59::Button4Click);
-  connect(Button5, &QPushButton::clicked, this, &TForm59::Button5Click);
-  connect(Button3, &QPushButton::clicked, this, &TForm59::Button3Click);
+  network::SetUpServerWindow(this, QStringLiteral("Form59"), Edit6);
+  network::ConnectServerButtons(this);
 }
 
 void TForm59::FormActivate() { Edit2->setText(QStringLiteral("1")); }
 
 void TForm59::Button1Click() {
-  if (!session::CheckParam(Edit6->text(), kPasswordField)) return;
-  const std::string password = network::Cp1251(Edit6);
-
-  if (network::ReadDomainName(password, network::kKlefServer, Edit9, Edit10, CheckBox2) < 0) return;
-  if (!network::ReadServerAddress(password, network::kKlefNetwork,
-                                  QStringLiteral("Проверка состояния сервера хранения КЛЭФ:\n  "), Edit9, Edit4, Edit5, Edit1))
-    return;
-  ui::ShowMessage(network::SuccessMessage());
+  network::ReadServerSettings(Edit6, network::kKlefServer, network::kKlefNetwork,
+                              QStringLiteral("Проверка состояния сервера хранения КЛЭФ:\n  "),
+                              {Edit9, Edit10, CheckBox2, Edit4, Edit5, Edit1});
 }
 
 void TForm59::Button2Click() {

@@ -7,12 +7,11 @@
 #include "network/net_value_codec.h"
 #include "network/server_commands.h"
 #include "network/server_params_dialogs.h"
+#include "network/server_window_setup.h"
 #include "network/server_window_steps.h"
 #include "platform/cp1251.h"
-#include "session/access_password.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
-#include "status/window_flags.h"
 #include "ui/presenter.h"
 
 TForm42* Form42 = nullptr;
@@ -27,22 +26,15 @@ const QString kPasswordField = QStringLiteral("Пароль");
 const QString kDnsNameField = QStringLiteral("DNS имя сервера удаленного доступа");
 
 network::ParamsFileDialogs FileDialogs() {
-  return {QStringLiteral("Запись параметров сервера удаленного доступа в файл"),
-          QStringLiteral("Чтение параметров сервера удаленного доступа из файла"), QStringLiteral("TX2")};
+  return network::ServerFileDialogs(QStringLiteral("сервера удаленного доступа"), QStringLiteral("TX2"));
 }
 
 }  // namespace
 
 TForm42::TForm42(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
-  setObjectName(QStringLiteral("Form42"));
-  setWindowFlags(status::kToolWindowFlags);
-  Edit6->setText(session::DefaultAccessPassword());
-  connect(Button1, &QPushButton::clicked, this, &TForm42::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TForm42::Button2Click);
-  connect(Button5, &QPushButton::clicked, this, &TForm42::Button5Click);
-  connect(Button4, &QPushButton::clicked, this, &TForm42::Button4Click);
-  connect(Button3, &QPushButton::clicked, this, &TForm42::Button3Click);
+  network::SetUpServerWindow(this, QStringLiteral("Form42"), Edit6);
+  network::ConnectServerButtons(this);
 }
 
 bool TForm42::ReadSettings(bool keepEditsOnTimeout) {

@@ -7,12 +7,11 @@
 #include "network/net_value_codec.h"
 #include "network/server_commands.h"
 #include "network/server_params_dialogs.h"
+#include "network/server_window_setup.h"
 #include "network/server_window_steps.h"
 #include "platform/cp1251.h"
-#include "session/access_password.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
-#include "status/window_flags.h"
 #include "ui/presenter.h"
 
 TForm65* Form65 = nullptr;
@@ -23,34 +22,23 @@ const QString kPasswordField = QStringLiteral("Пароль");
 const QString kPeriodField = QStringLiteral("Периодичность связи (сек.)");
 const QString kDnsNameField = QStringLiteral("DNS имя сервера удаленного сервиса");
 
+// The remote service server's dialogs: the two files share extension and titles.
 network::ParamsFileDialogs FileDialogs() {
-  return {QStringLiteral("Запись параметров сервера удаленного доступа в файл"),
-          QStringLiteral("Чтение параметров сервера удаленного доступа из файла"), QStringLiteral("TX2")};
+  return network::ServerFileDialogs(QStringLiteral("сервера удаленного доступа"), QStringLiteral("TX2"));
 }
 
 }  // namespace
 
 TForm65::TForm65(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
-  setObjectName(QStringLiteral("Form65"));
-  setWindowFlags(status::kToolWindowFlags);
-  Edit6->setText(session::DefaultAccessPassword());
-  connect(Button1, &QPushButton::clicked, this, &TForm65::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TForm65::Button2Click);
-  connect(Button4, &QPushButton::clicked, this, &TForm65::Button4Click);
-  connect(Button5, &QPushButton::clicked, this, &TForm65::Button5Click);
-  connect(Button3, &QPushButton::clicked, this, &TForm65::Button3Click);
+  network::SetUpServerWindow(this, QStringLiteral("Form65"), Edit6);
+  network::ConnectServerButtons(this);
 }
 
 void TForm65::Button1Click() {
-  if (!session::CheckParam(Edit6->text(), kPasswordField)) return;
-  const std::string password = network::Cp1251(Edit6);
-
-  if (network::ReadDomainName(password, network::kSalesServer, Edit9, Edit10, CheckBox2) < 0) return;
-  if (!network::ReadServerAddress(password, network::kSalesNetwork,
-                                  QStringLiteral("Проверка состояния сервера Ethernet продаж:\n  "), Edit9, Edit4, Edit5, Edit7))
-    return;
-  ui::ShowMessage(network::SuccessMessage());
+  network::ReadServerSettings(Edit6, network::kSalesServer, network::kSalesNetwork,
+                              QStringLiteral("Проверка состояния сервера Ethernet продаж:\n  "),
+                              {Edit9, Edit10, CheckBox2, Edit4, Edit5, Edit7});
 }
 
 void TForm65::Button2Click() {

@@ -12,6 +12,7 @@
 #include "network/net_value_codec.h"
 #include "network/server_commands.h"
 #include "network/server_window_steps.h"
+#include "platform/clock.h"
 #include "platform/cp1251.h"
 #include "platform/format.h"
 #include "session/access_password.h"
@@ -84,7 +85,7 @@ void TForm57::FormActivate() {
   eventCount_ = -1;
   for (int col = 0; col < 5; ++col) ui::SetCell(StringGrid1, col, 0, QString::fromUtf8(kHeaders[col]));
   for (int row = 1; row <= 9; ++row) ui::SetCell(StringGrid1, 0, row, QString::number(row));
-  const QDateTime now = QDateTime::currentDateTime();
+  const QDateTime now = platform::CurrentClock().LocalNow();
   DateTimePicker1->setDate(now.date());
   MaskEdit1->setText(network::EventStartTimeText(now.time().hour(), now.time().minute()));
   MaskEdit2->setText(QStringLiteral("01:00"));

@@ -19,6 +19,8 @@ int64_t Clock::NowMs() const {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+QDateTime Clock::LocalNow() const { return QDateTime::currentDateTime(); }
+
 void ScaledClock::Sleep(int ms) {
   if (ms <= 0) return;
   pausedMs_ += ms;

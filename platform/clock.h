@@ -1,6 +1,7 @@
 // The one clock behind every pause and I/O wait, so that tests can shorten them.
 #pragma once
 
+#include <QDateTime>
 #include <cstdint>
 
 namespace platform {
@@ -14,6 +15,8 @@ class Clock {
   virtual int TimeoutMs(int ms) const { return ms; }
   // Milliseconds on a monotonic clock.
   virtual int64_t NowMs() const;
+  // The local date and time of day a window shows as "now".
+  virtual QDateTime LocalNow() const;
 };
 
 // A clock for tests: pauses and waits last ms / divisor (at least minMs), and every

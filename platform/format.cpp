@@ -122,7 +122,7 @@ QString FormatQ(const char* fmt, ...) {
 }
 
 std::optional<long long> ParseIntStrict(const QString& text) {
-  const std::string s = Trimmed(text);
+  const std::string s = ToCp1251(text);
   long long value = 0;
   int digits = 0;
   bool overflow = false;

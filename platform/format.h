@@ -13,11 +13,13 @@ std::string FormatC(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // The same, decoded as Windows-1251.
 QString FormatQ(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-// Strict: the whole text (blanks around it allowed) is one number, else nullopt.
+// Strict: the whole text is one decimal integer, an optional sign and digits with
+// nothing around them (no blanks either), else nullopt. A text that passes can go out
+// as typed.
 std::optional<long long> ParseIntStrict(const QString& text);
-// '.' as decimal point only.
+// The whole text, blanks around it allowed, is one number with '.' as decimal point only.
 std::optional<double> ParseFloatStrict(const QString& text);
-// Hexadecimal digits, either case.
+// The whole text, blanks around it allowed, is hexadecimal digits, either case.
 std::optional<long long> ParseHexStrict(const QString& text);
 
 // Lenient (atoi/atof style): leading blanks, sign, leading digits; 0 when none.

@@ -6,15 +6,22 @@
 
 namespace session {
 
-bool IsSafeParam(const QString& value) {
+bool IsSafeText(const QString& value) {
   for (const QChar c : value)
-    if (c == QLatin1Char(';') || c.unicode() < 0x20) return false;
+    if (c.unicode() < 0x20) return false;
   return true;
 }
+
+bool IsSafeParam(const QString& value) { return IsSafeText(value) && !value.contains(QLatin1Char(';')); }
 
 QString BadCharMessage(const QString& field) {
   return QStringLiteral("Недопустимый символ в поле \"") + field +
          QStringLiteral("\": символ ';' и управляющие символы не допускаются!");
+}
+
+QString ControlCharMessage(const QString& field) {
+  return QStringLiteral("Недопустимый символ в поле \"") + field +
+         QStringLiteral("\": управляющие символы не допускаются!");
 }
 
 QString TooLongMessage(const QString& field, int maxBytes) {
@@ -29,6 +36,12 @@ QString BadNumberMessage(const QString& field) {
 bool CheckParam(const QString& value, const QString& field) {
   if (IsSafeParam(value)) return true;
   ui::ShowMessage(BadCharMessage(field));
+  return false;
+}
+
+bool CheckText(const QString& value, const QString& field) {
+  if (IsSafeText(value)) return true;
+  ui::ShowMessage(ControlCharMessage(field));
   return false;
 }
 

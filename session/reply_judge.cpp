@@ -45,6 +45,10 @@ QString KeepReplyFault(qzlink::TReply* reply, int err) { return KeptFault(reply,
 
 QString KeepReplyFault(qzlink::TReply* reply) { return KeptFault(reply, LastRefusalMessage()); }
 
+bool ReplyCarriesData(const qzlink::TReply& reply) {
+  return !reply.Has(qzlink::StatusTimeout | qzlink::StatusBadChecksum);
+}
+
 bool ReplyIsGood(const qzlink::TReply& reply) {
   QString reason;
   return qzlink::ErrorText(reason, reply);

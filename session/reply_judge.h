@@ -31,6 +31,9 @@ QString RefusalMessage(int err);
 QString KeepReplyFault(qzlink::TReply* reply, int err);
 QString KeepReplyFault(qzlink::TReply* reply);
 
+// True for a fresh, complete reply whose checksum matched, whatever its result code: only
+// such a reply's fields may be read.
+bool ReplyCarriesData(const qzlink::TReply& reply);
 // True for a fresh, complete reply whose checksum matched and whose code is "0000".
 bool ReplyIsGood(const qzlink::TReply& reply);
 // The reason a reply is not good (time-out, checksum, the result code's message).

@@ -40,7 +40,14 @@ TForm37::TForm37(QWidget* parent) : ui::Form(parent) {
   setObjectName(QStringLiteral("Form37"));
   setWindowFlags(status::kToolWindowFlags);
   Edit8->setText(session::DefaultAccessPassword());
+  CreateTypeMenu();
+  CreateLinkMenu();
+  SetUpGrid();
+  ConnectHandlers();
+}
 
+// PopupMenu1: one item per tax type, tagged with its code.
+void TForm37::CreateTypeMenu() {
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
   N1 = TypeItem("N1", 0);
@@ -56,7 +63,10 @@ TForm37::TForm37(QWidget* parent) : ui::Form(parent) {
   N17 = TypeItem("N17", 10);
   N18 = TypeItem("N18", 11);
   N19 = TypeItem("N19", 12);
+}
 
+// PopupMenu2: "no linked group" and one item per tax group letter.
+void TForm37::CreateLinkMenu() {
   PopupMenu2 = new QMenu(this);
   PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
   N7 = LinkItem("N7", 0);
@@ -69,7 +79,10 @@ TForm37::TForm37(QWidget* parent) : ui::Form(parent) {
   N14 = LinkItem("N14", 7);
   N15 = LinkItem("N15", 8);
   N16 = LinkItem("N16", 9);
+}
 
+// The tax grid: six columns, the title row and the number column fixed.
+void TForm37::SetUpGrid() {
   StringGrid1->horizontalHeader()->hide();
   StringGrid1->verticalHeader()->hide();
   StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -77,7 +90,9 @@ TForm37::TForm37(QWidget* parent) : ui::Form(parent) {
   ui::SetRowCount(StringGrid1, 1);
   ui::SetFixed(StringGrid1, 1, 1);
   for (int col = 0; col < 6; ++col) StringGrid1->setColumnWidth(col, kColumnWidths[col]);
+}
 
+void TForm37::ConnectHandlers() {
   ui::OnSelectCell(StringGrid1, [this](int col, int row, bool& canSelect) { StringGrid1SelectCell(col, row, canSelect); });
   connect(StringGrid1, &QWidget::customContextMenuRequested, this, &TForm37::StringGrid1ContextPopup);
   connect(N1, &QAction::triggered, this, &TForm37::N1Click);

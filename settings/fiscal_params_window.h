@@ -54,6 +54,11 @@ class TForm37 : public ui::Form, public Ui::TForm37 {
   std::optional<int> TaxGridGroupCount;
 
  private:
+  // The steps of construction.
+  void CreateTypeMenu();
+  void CreateLinkMenu();
+  void SetUpGrid();
+  void ConnectHandlers();
   // The popup items: a tax type of PopupMenu1 (by code), a linked group (by tag).
   QAction* TypeItem(const char* name, int code);
   QAction* LinkItem(const char* name, int tag);

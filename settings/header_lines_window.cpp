@@ -166,7 +166,9 @@ void TForm11::FormActivate() {
   int err = 0;
   qzlink::TReply* reply = qzlink::GetRegistratorParams(session::DefaultAccessPasswordCp1251(), &err);
   session::State().LastReply = reply;
-  const bool narrow = reply != nullptr && reply->FieldCount >= 4 && session::NarrowPaperOf(*reply);
+  // A reply that failed its checksum or never came reads as one without the field.
+  const bool narrow = reply != nullptr && session::ReplyCarriesData(*reply) && reply->FieldCount >= 4 &&
+                      session::NarrowPaperOf(*reply);
   Label5->setText(session::PaperWarning(narrow));
   Label6->setText(QString::number(session::LineWidthForModel(session::ConnectedModel(), narrow)));
 }
@@ -257,19 +259,21 @@ std::optional<std::string> TForm11::ProgramText(const Group& g, int row, int wid
   return bytes;
 }
 
-// Refuses a text that would not fit the frame before anything is sent.
+// Refuses a text with a control character or one that would not fit the frame before
+// anything is sent. A ';' belongs to the line's text.
 bool TForm11::CheckGroup(const Group& g, Action action, int width, const std::string& password) const {
   if (action != Action::Program) return true;
   for (int row = 1; row <= g.rows; ++row) {
     const std::optional<std::string> text = ProgramText(g, row, width);
     if (!text) continue;
     const int line = g.firstLine + row - 1;
-    const std::string head = platform::FormatC("%s;%i;", password.c_str(), line);
-    const int room = static_cast<int>(qzlink::kMaxRequestData) - static_cast<int>(head.size()) - 3;
-    if (static_cast<int>(text->size()) <= room) continue;
     const QString field = (line < kFirstAdvertisingLine ? QStringLiteral("Заголовок чека, строка ")
                                                          : QStringLiteral("Рекламный текст, строка ")) +
                           QString::number(row - 1);
+    if (!session::CheckText(platform::FromCp1251(*text), field)) return false;
+    const std::string head = platform::FormatC("%s;%i;", password.c_str(), line);
+    const int room = static_cast<int>(qzlink::kMaxRequestData) - static_cast<int>(head.size()) - 3;
+    if (static_cast<int>(text->size()) <= room) continue;
     ui::ShowMessage(session::TooLongMessage(field, std::max(room, 0)));
     return false;
   }
@@ -285,7 +289,8 @@ bool TForm11::RunGroup(const Group& g, Action action, int width, const std::stri
     if (action == Action::Read) {
       reply = qzlink::GetHeaderFooter(password, line, &err);
       if (!session::KeepReply(reply, err)) return false;
-      ui::SetCell(g.grid, 1, row, platform::FromCp1251(reply->Field(0)));
+      // A reply that failed its checksum or never came carries no text: the cell keeps its own.
+      if (session::ReplyCarriesData(*reply)) ui::SetCell(g.grid, 1, row, platform::FromCp1251(reply->Field(0)));
       Edit4->setText(platform::FromCp1251(reply->ErrorCode));
       if (!session::JudgeReply(*reply, heading)) return false;
       if (reply->FieldCount > 1) {

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QPixmap>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,7 +59,6 @@ TForm6::TForm6(QWidget* parent) : ui::Form(parent) {
   setObjectName(QStringLiteral("Form6"));
   setWindowFlags(status::kNoCloseBoxFlags);
   Edit1->setText(session::DefaultAccessPassword());
-  ui::SetProgressRange(ProgressBar1, 0, 0);
   Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);  // a big picture does not grow the window
   connect(Button2, &QPushButton::clicked, this, &TForm6::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TForm6::Button3Click);
@@ -112,7 +112,8 @@ void TForm6::Button3Click() {
   if (!height) return;
   if (!CheckPassword(Edit1->text())) return;
   const std::string password = platform::ToCp1251(Edit1->text());
-  ui::SetProgressMax(ProgressBar1, static_cast<int>(*width * *height / 8));
+  // A bar without room (a logo under 8 pixels) would be Qt's animated busy bar.
+  ui::SetProgressMax(ProgressBar1, std::max(1, static_cast<int>(*width * *height / 8)));
   const std::vector<std::string> lines = settings::PackLogo(picture_, static_cast<int>(*width), static_cast<int>(*height));
   for (size_t n = 0; n < lines.size(); ++n) {
     int err = 0;

@@ -35,6 +35,8 @@ void TForm36::FormActivate() {
   Label1->setText(ResultLine(QStringLiteral("Фискальный номер - "), FiscalNumberResult, single));
   Label2->setText(ResultLine(QStringLiteral("Регистрационный номер - "), RegNumberResult, single));
   Label3->setText(ResultLine(QStringLiteral("Ставки налогов - "), TaxRatesResult, QStringLiteral("не программировались.")));
+  // The window was laid out for the base texts: it grows to show every line whole.
+  adjustSize();
 }
 
 void TForm36::Button2Click() { close(); }

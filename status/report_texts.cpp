@@ -27,9 +27,6 @@ QString DefaultLastGoodsCode(const QString& versionText, const QString& priority
 }
 
 std::optional<int> ParseReportNumber(const QString& text) {
-  // The text goes out as typed: no control character may ride along with the blanks.
-  for (QChar c : text)
-    if (c.unicode() < 0x20) return std::nullopt;
   const std::optional<long long> value = platform::ParseIntStrict(text);
   if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max()) {
     return std::nullopt;

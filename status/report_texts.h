@@ -23,9 +23,9 @@ QString DateToDdMmYy(const QDate& date);
 QString DefaultLastGoodsCode(const QString& versionText, const QString& priorityLevel);
 
 
-// A Z-report number as the copies window accepts it: a whole 32-bit decimal number
-// (blanks around it allowed, control characters not); nothing for an empty text or
-// anything else.
+// A Z-report number as the copies window accepts it: a whole 32-bit decimal number, an
+// optional sign and digits with nothing around them (the text goes out as typed);
+// nothing for an empty text or anything else.
 std::optional<int> ParseReportNumber(const QString& text);
 
 }  // namespace status

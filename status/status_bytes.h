@@ -82,9 +82,10 @@ void ActivateStatusBoxes(const StatusBoxes& boxes);
 void RefreshStatusBoxes(const StatusBoxes& boxes);
 
 // Shows the narrow window when UseSmallStatusForm is set, else the wide one, modally;
-// returns when it is closed. Sends nothing.
+// returns when it is closed. Sends nothing and leaves StatusAvailable as it is: what the
+// "?" buttons of the command test, GPRS, access test and copies windows do.
 void ShowStatusBytesForm();
-// The "?" and "Состояние регистратора" buttons of the windows: the status bytes of the
+// The "Состояние регистратора" buttons (and the WiFi window's): the status bytes of the
 // last reply in that window, then StatusAvailable set.
 void ShowLastReplyStatus();
 

@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include <QCoreApplication>
+#include <QDateTimeEdit>
 #include <QEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -79,6 +80,22 @@ TEST_F(MainWindowTest, WindowCaptionIsTheProgramsVersionAndBuildDate) {
   CreateWindows();
   EXPECT_EQ(Form1->windowTitle(), QStringLiteral("ПО Quorza (вер. 8.02 от ") + session::BuildDate() + QLatin1Char(')'));
   EXPECT_TRUE(Form1->ModelName.isEmpty());
+}
+
+// Every date picker of every window shows its date the one way the windows write dates.
+TEST_F(MainWindowTest, EveryDatePickerShowsDayMonthYearWithDots) {
+  CreateWindows();
+  int pickers = 0;
+  for (const app::WindowEntry& entry : app::WindowRegistry()) {
+    QWidget* window = entry.instance();
+    ASSERT_NE(window, nullptr) << entry.number;
+    for (const QDateTimeEdit* picker : window->findChildren<QDateTimeEdit*>()) {
+      ++pickers;
+      EXPECT_EQ(picker->displayFormat(), QStringLiteral("dd.MM.yyyy"))
+          << window->objectName().toStdString() << " " << picker->objectName().toStdString();
+    }
+  }
+  EXPECT_GT(pickers, 0);  // the search itself found the pickers
 }
 
 // An object whose event handler throws.

@@ -37,10 +37,11 @@ TEST(EventTimeParam, HourZeroPaddedWhateverTheMaskShows) {
   for (const auto& [masked, param] : cases) EXPECT_EQ(network::EventTimeParam(QString::fromUtf8(masked)), param) << masked;
 }
 
-TEST(EventStartTimeText, HourWithoutLeadingZeroExceptMidnight) {
+TEST(EventStartTimeText, HourAndMinutesInTwoDigits) {
   EXPECT_EQ(network::EventStartTimeText(10, 0), QStringLiteral("10:00"));
   EXPECT_EQ(network::EventStartTimeText(0, 7), QStringLiteral("00:07"));
-  EXPECT_EQ(network::EventStartTimeText(9, 5), QStringLiteral("9:05"));
+  EXPECT_EQ(network::EventStartTimeText(9, 5), QStringLiteral("09:05"));
+  EXPECT_EQ(network::EventStartTimeText(23, 59), QStringLiteral("23:59"));
 }
 
 TEST(LeadingNumber, DigitsAfterBlanksAndSign) {

@@ -193,6 +193,22 @@ TEST_F(ModemWindowsTest, AccessTestFillsOnlyFromAGoodReply) {
   EXPECT_THAT(Messages(), ElementsAre(Headed("Тест доступа к удаленным серверам:\n  ")));
 }
 
+// "?" shows the last reply as it stands: nothing is sent and StatusAvailable keeps its value.
+TEST_F(ModemWindowsTest, AccessTestQuestionMarkLeavesStatusAvailableAsItWas) {
+  for (const bool available : {false, true}) {
+    SCOPED_TRACE(available);
+    presenter_.shown.clear();
+    Form2->StatusAvailable = available;
+    ShowModal(Form62, [&] {
+      TakeRequests();
+      Form62->SpeedButton2->click();
+    });
+    EXPECT_EQ(Form2->StatusAvailable, available);
+    EXPECT_EQ(ModalsShown(), (std::vector<QString>{QStringLiteral("Form62"), QStringLiteral("Form5")}));
+    EXPECT_TRUE(TakeRequests().empty());
+  }
+}
+
 TEST_F(ModemWindowsTest, MenuItemsShowTheirWindowsAndModemStateFollowsTheModel) {
   Form1->N44->trigger();
   Form1->N38->trigger();

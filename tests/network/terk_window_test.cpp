@@ -181,6 +181,40 @@ TEST_F(TerkWindowTest, SelectionVetoAndReadErrors) {
   });
 }
 
+// The test clock with a wall time of its own.
+class FixedTimeClock : public platform::ScaledClock {
+ public:
+  explicit FixedTimeClock(QDateTime now) : platform::ScaledClock(20), now_(std::move(now)) {}
+  QDateTime LocalNow() const override { return now_; }
+
+ private:
+  QDateTime now_;
+};
+
+TEST_F(TerkWindowTest, ActivationShowsTheStartTimeWholeAndAddSendsIt) {
+  const struct {
+    QTime now;
+    const char* shown;
+    const char* sent;
+  } cases[] = {{QTime(9, 5), "09:05", "0905"},  {QTime(10, 0), "10:00", "1000"},
+               {QTime(0, 7), "00:07", "0007"},  {QTime(23, 59), "23:59", "2359"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    FixedTimeClock clock(QDateTime(QDate(2024, 3, 5), c.now));
+    platform::SetClock(&clock);
+    WithWindow([&] {
+      EXPECT_EQ(Form57->DateTimePicker1->date(), QDate(2024, 3, 5));
+      EXPECT_EQ(Form57->MaskEdit1->displayText(), QString::fromLatin1(c.shown));
+      Form57->Button4->click();
+      const std::vector<std::string> sent = Sent();
+      ASSERT_FALSE(sent.empty());
+      EXPECT_EQ(sent[0], std::string("8A 135790;050324;") + c.sent + ";0100;1;");
+      Messages();
+    });
+    platform::SetClock(&clock_);
+  }
+}
+
 TEST_F(TerkWindowTest, AddSendsTheHourZeroPaddedAndDeleteChecksTheIndex) {
   WithWindow([&] {
     Form57->PageControl1->setCurrentWidget(Form57->TabSheet1);

@@ -71,7 +71,9 @@ TEST(Format, ForceCNumericLocaleSetsThePoint) {
 TEST(Parse, IntStrict) {
   struct Case { const char* text; std::optional<long long> want; };
   const Case cases[] = {
-      {"12", 12}, {" -5 ", -5}, {"+7", 7}, {"007", 7}, {"0", 0},
+      {"12", 12}, {"-5", -5}, {"+7", 7}, {"007", 7}, {"0", 0},
+      {" -5 ", std::nullopt}, {" 5", std::nullopt}, {"5 ", std::nullopt}, {"\t5", std::nullopt}, {"5\n", std::nullopt},
+      {"+ 5", std::nullopt},
       {"9223372036854775807", LLONG_MAX}, {"-9223372036854775808", LLONG_MIN},
       {"9223372036854775808", std::nullopt}, {"12a", std::nullopt}, {"", std::nullopt},
       {"  ", std::nullopt}, {"-", std::nullopt}, {"1 2", std::nullopt}, {"1.0", std::nullopt},

@@ -165,6 +165,34 @@ TEST_F(FiscalProgrammingTest, NothingCheckedSendsNothingAndSaysSo) {
   EXPECT_EQ(results_[0], Lines("не программировался.", "не программировался.", "не программировались."));
 }
 
+// Each line of the result window is shown whole, the longest texts included.
+TEST_F(FiscalProgrammingTest, EveryResultLineIsShownWhole) {
+  const struct {
+    bool fiscal, reg, taxes;
+    const char* failing;  // a command the register refuses, or none
+    const char* screenshot;
+  } cases[] = {{false, false, false, nullptr, "Form36-not-programmed"},
+               {true, true, true, nullptr, nullptr},
+               {true, true, false, "\x45", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fiscal << c.reg << c.taxes);
+    if (c.failing) Answer(static_cast<uint8_t>(c.failing[0]), "0006");
+    Confirm(c.fiscal, c.reg, c.taxes);
+    OnModal(Form36, [&] {
+      ui::ProcessMessages();
+      for (QLabel* label : {Form36->Label1, Form36->Label2, Form36->Label3}) {
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_GE(label->width(), label->sizeHint().width());
+        EXPECT_LE(label->geometry().right(), Form36->contentsRect().right());
+      }
+      EXPECT_GE(Form36->width(), 325);
+      if (c.screenshot) SaveScreenshot(Form36, QString::fromLatin1(c.screenshot));
+    });
+    Program();
+    presenter_.clear();
+  }
+}
+
 TEST_F(FiscalProgrammingTest, TaxesWithoutGroupsSendNothingAndSucceed) {
   Connect(0);
   Confirm(false, false, true);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "sim/commands.h"
 #include "settings/header_lines.h"
@@ -116,6 +117,24 @@ TEST_F(HeaderLinesWindowTest, ActivationFillsTheGridsAndReadsThePaperWidth) {
     EXPECT_EQ(Form11->LineWidth, 42);
     EXPECT_EQ(ui::Cell(Form11->StringGrid2, 2, 4), kNot);
   });
+}
+
+// At activation a 28h reply that failed its checksum is no paper flag: it reads as a reply
+// without the field (wide paper), like a time-out, and no message is shown.
+TEST_F(HeaderLinesWindowTest, ActivationTakesNoPaperFlagFromAFailedReply) {
+  Form1->ModelName = QStringLiteral("Velkor KT-640");
+  reg_.State().info.narrowPaper = true;
+  for (const sim::Fault::Kind fault : {sim::Fault::BadChecksum, sim::Fault::Silence}) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    reg_.AddFault(sim::Fault{fault, -1});
+    WithWindow([] {
+      EXPECT_EQ(Form11->Label6->text(), QStringLiteral("48"));
+      EXPECT_EQ(Form11->Label5->text(), QStringLiteral("Внимание! В параметрах устройства выбрана широкая лента"));
+    });
+    reg_.ClearFaults();
+    WithWindow([] { EXPECT_EQ(Form11->Label6->text(), QStringLiteral("42")); });
+  }
+  EXPECT_TRUE(presenter_.messages().isEmpty());
 }
 
 TEST_F(HeaderLinesWindowTest, AClickOnTheParameterCyclesItAndNeverSelectsTheCell) {
@@ -302,6 +321,111 @@ TEST_F(HeaderLinesWindowTest, ATextTooLongForAFrameOrABadPasswordSendsNothing) {
   });
   EXPECT_TRUE(TakeRequests().empty());
   EXPECT_EQ(presenter_.messages().size(), 3);
+}
+
+TEST_F(HeaderLinesWindowTest, ALineWithAControlCharacterIsRefusedBeforeAnythingIsSent) {
+  const struct {
+    const char* name;
+    QString control;
+  } rows[] = {{"LF", QStringLiteral("\n")},    {"CR", QStringLiteral("\r")},    {"01h", QString(QChar(0x01))},
+              {"TAB", QStringLiteral("\t")},   {"EOT", QString(QChar(0x04))},   {"1Fh", QString(QChar(0x1F))},
+              {"NUL", QString(QChar(0x00))}};
+  Form2->HeadFootParam = 1;
+  for (const auto& c : rows) {
+    for (QTableWidget* grid : {Form11->StringGrid1, Form11->StringGrid2}) {
+      const bool header = grid == Form11->StringGrid1;
+      SCOPED_TRACE(std::string(c.name) + (header ? " header" : " advertising"));
+      presenter_.clear();
+      WithWindow([&] {
+        Form11->Button3Click();
+        Form11->Button4Click();
+        ui::SetCell(Form11->StringGrid1, 1, 1, QStringLiteral("Первая строка"));
+        ui::SetCell(grid, 1, 3, QStringLiteral("AB") + c.control + QStringLiteral("CD"));
+        TakeRequests();
+        Choose(ProgramAll);
+        Form11->Button2->click();
+      });
+      EXPECT_TRUE(SetLineTexts().empty());
+      ASSERT_EQ(presenter_.messages().size(), 1);
+      const QString field = header ? QStringLiteral("Заголовок чека, строка 2") : QStringLiteral("Рекламный текст, строка 2");
+      EXPECT_TRUE(presenter_.lastMessage().contains(field)) << presenter_.lastMessage().toStdString();
+      EXPECT_FALSE(presenter_.lastMessage().contains(QStringLiteral("Успешно!")));
+    }
+  }
+}
+
+// A ';' goes out within the text (what the register makes of it is its own affair).
+TEST_F(HeaderLinesWindowTest, ASemicolonStaysAndCentringStillTrimsControlCharactersAtTheEnds) {
+  Form2->HeadFootParam = 1;
+  Form1->ModelName = QString();  // 40 characters per line
+  WithWindow([&] {
+    ui::SetCell(Form11->StringGrid1, 1, 1, QStringLiteral("\tABCD\r\n"));
+    ui::SetCell(Form11->StringGrid1, 1, 2, QStringLiteral("Цена; руб."));
+    Form11->CheckBox2->setChecked(true);
+    TakeRequests();
+    Choose(ProgramHeader);
+    Form11->CheckBox1->setChecked(true);
+    Form11->Button2->click();
+  });
+  EXPECT_EQ(SetLineTexts(), (std::vector<std::string>{"135790;0;" + std::string(18, ' ') + "ABCD;0;",
+                                                      "135790;1;" + W("Цена; руб.") + ";0;"}));
+  ASSERT_EQ(presenter_.messages().size(), 1);
+  EXPECT_FALSE(presenter_.lastMessage().contains(QStringLiteral("Недопустимый символ")));
+}
+
+TEST_F(HeaderLinesWindowTest, ALineReadBackWithAControlCharacterIsNotSentAgain) {
+  Form2->HeadFootParam = 1;
+  reg_.State().settings.device.lines[12] = {"Sale\tnow", 0};
+  WithWindow([&] {
+    Choose(ReadAdvertising);
+    Form11->Button2->click();
+    EXPECT_EQ(ui::Cell(Form11->StringGrid2, 1, 3), QStringLiteral("Sale\tnow"));
+    TakeRequests();
+    Choose(ProgramAdvertising);
+    Form11->Button2->click();
+  });
+  EXPECT_TRUE(SetLineTexts().empty());
+  EXPECT_EQ(presenter_.messages().size(), 2);
+  EXPECT_TRUE(presenter_.lastMessage().contains(QStringLiteral("Рекламный текст, строка 2")));
+  EXPECT_EQ(reg_.State().settings.device.lines[12].text, "Sale\tnow");
+}
+
+// A reply that is not a whole, fresh frame with a good checksum never fills a cell; the
+// fault is shown and the read stops there.
+TEST_F(HeaderLinesWindowTest, AReadReplyThatFailedItsChecksumOrNeverCameLeavesTheCell) {
+  const struct {
+    const char* name;
+    sim::Fault fault;
+    const char* reason;
+  } cases[] = {
+      {"bad checksum", sim::Fault{sim::Fault::BadChecksum, -1}, "Ошибка приема данных! Неверная контрольная сумма!"},
+      {"silence", sim::Fault{sim::Fault::Silence, -1}, "Таймаут"},
+  };
+  Form2->HeadFootParam = 1;
+  reg_.State().settings.device.lines[0] = {"Fresh", 0};
+  reg_.State().settings.device.lines[1] = {"Other", 1};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    presenter_.clear();
+    WithWindow([&] {
+      ui::SetCell(Form11->StringGrid1, 1, 1, QStringLiteral("kept"));
+      ui::SetCell(Form11->StringGrid1, 1, 2, QStringLiteral("kept too"));
+      TakeRequests();
+      reg_.AddFault(c.fault);
+      Choose(ReadHeader);
+      Form11->Button2->click();
+      reg_.ClearFaults();
+      EXPECT_EQ(ui::Cell(Form11->StringGrid1, 1, 1), QStringLiteral("kept"));
+      EXPECT_EQ(ui::Cell(Form11->StringGrid1, 2, 1), kSingle);
+      EXPECT_EQ(ui::Cell(Form11->StringGrid1, 1, 2), QStringLiteral("kept too"));
+    });
+    const std::vector<int> lines = LinesOf(TakeRequests(), 0x23);  // line 0 only, however often tried
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), 0), static_cast<long>(lines.size()));
+    ASSERT_EQ(presenter_.messages().size(), 1);
+    EXPECT_TRUE(presenter_.lastMessage().startsWith(QStringLiteral("Заголовок.\n  Строка 0 :\n  ")));
+    EXPECT_TRUE(presenter_.lastMessage().contains(QString::fromUtf8(c.reason))) << presenter_.lastMessage().toStdString();
+  }
 }
 
 TEST_F(HeaderLinesWindowTest, TheMenuItemShowsTheWindow) {

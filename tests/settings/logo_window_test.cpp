@@ -3,6 +3,7 @@
 #include "support/window_fixture.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "bmp_fixture.h"
 #include "settings/logo_window.h"
@@ -81,6 +82,18 @@ TEST_F(LogoWindowTest, ActivationShowsTheLargestLogo) {
   EXPECT_EQ(presenter_.messages(), QStringList{QStringLiteral("Ошибка! Таймаут устройства!")});
 }
 
+// Qt draws a bar whose range has no room as an animated busy bar.
+TEST_F(LogoWindowTest, BeforeAnUploadTheProgressBarIsEmpty) {
+  const QString path = WriteBmp(100, 50, 1);
+  WithWindow([&] {
+    Open(path);
+    EXPECT_LT(Form6->ProgressBar1->minimum(), Form6->ProgressBar1->maximum());
+    EXPECT_EQ(Form6->ProgressBar1->value(), Form6->ProgressBar1->minimum());
+    ui::ProcessMessages();
+    SaveScreenshot(Form6, QStringLiteral("Form6-before-upload"));
+  });
+}
+
 TEST_F(LogoWindowTest, PicturesOfEveryDepthUploadAsTheLinesOfThePicture) {
   const struct {
     int w, h;
@@ -100,7 +113,7 @@ TEST_F(LogoWindowTest, PicturesOfEveryDepthUploadAsTheLinesOfThePicture) {
         TakeRequests();
         Form6->Button3->click();
         EXPECT_EQ(ui::ProgressPosition(Form6->ProgressBar1), 0);
-        EXPECT_EQ(Form6->ProgressBar1->maximum(), s.w * s.h / 8);
+        EXPECT_EQ(Form6->ProgressBar1->maximum(), std::max(1, s.w * s.h / 8));  // never a busy bar
         if (s.w == 100 && bpp == 1) SaveScreenshot(Form6, QStringLiteral("Form6"));
       });
       const std::vector<std::string> expected = bmptest::ExpectedLines(s.w, s.h, bmptest::Pattern, s.w, s.h);

@@ -46,7 +46,8 @@ TEST(ReportTexts, AReportNumberIsAWhole32BitNumber) {
   const struct {
     const char* text;
     std::optional<int> value;
-  } cases[] = {{"12", 12},          {"007", 7},       {" 5 ", 5},           {"-3", -3},
+  } cases[] = {{"12", 12},          {"007", 7},       {" 5 ", std::nullopt}, {"-3", -3},
+               {" 5", std::nullopt}, {"5 ", std::nullopt},
                {"2147483647", 2147483647}, {"", std::nullopt},  {"12a", std::nullopt},
                {"2147483648", std::nullopt}, {"1 2", std::nullopt}, {"5\t", std::nullopt},
                {"$1A", std::nullopt}, {"1;", std::nullopt}};

@@ -54,7 +54,7 @@ TEST_F(ZReportCopiesWindowTest, TheNumbersGoOutAsTypedWithTheItemIndex) {
   } cases[] = {
       {"20", "10", [] { Form63->ComboBox1->setCurrentIndex(-1); }, "135790;20;10;-1;", "0404"},
       {"007", "12", [] { Form63->ComboBox1->setCurrentIndex(0); }, "135790;007;12;0;", "0000"},
-      {" 1", "1 ", [] { Form63->ComboBox1->setCurrentIndex(2); }, "135790; 1;1 ;2;", "0203"},
+      {"+1", "1", [] { Form63->ComboBox1->setCurrentIndex(2); }, "135790;+1;1;2;", "0000"},
       {"3", "4",
        [] { Form63->ComboBox1->setEditText(QStringLiteral("на печать выводятся только служебные вносы и выносы")); },
        "135790;3;4;1;", "0000"},
@@ -76,8 +76,9 @@ TEST_F(ZReportCopiesWindowTest, TheNumbersGoOutAsTypedWithTheItemIndex) {
 }
 
 TEST_F(ZReportCopiesWindowTest, ANumberThatIsNoWholeNumberIsRefusedBeforeAnythingIsSent) {
-  const char* const cases[][2] = {{"12a", "5"}, {"5", ""}, {"", "5"}, {"5", " "}, {"2147483648", "1"},
-                                  {"1;", "2"},  {"1", "2\t"}};
+  // A blank around a number would go out with it: refused like any other stray character.
+  const char* const cases[][2] = {{"12a", "5"}, {"5", ""},  {"", "5"},   {"5", " "},  {"2147483648", "1"},
+                                  {"1;", "2"},  {"1", "2\t"}, {" 5", "6"}, {"5", "6 "}, {"5 ", " 6"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c[0]) + "/" + c[1]);
     presenter_.clear();
