@@ -282,7 +282,10 @@ int Link::ClosePort() {
   return wasOpen && d_->serial.Close() ? 1 : 0;
 }
 
-void Link::WriteLog(std::string_view head, std::string_view body) { d_->log.Write(head, body, d_->NoComments()); }
+void Link::WriteLog(std::string_view head, std::string_view body) {
+  const QString refused = d_->log.Write(head, body, d_->NoComments());
+  if (!refused.isEmpty() && d_->host) d_->host->ShowMessage(refused);
+}
 
 void Link::SetLogFile(std::string_view name) { d_->log.SetFileName(name); }
 

@@ -1,7 +1,5 @@
 #include "session/config_keys.h"
 
-#include <QFile>
-
 #include "platform/format.h"
 #include "platform/profile.h"
 #include "platform/secret.h"
@@ -56,8 +54,7 @@ QString ConfigMissingMessage() {
 bool EnsureConfigFile(const QString& path) {
   if (platform::FileExists(path)) return false;
   ui::ShowMessage(ConfigMissingMessage());
-  QFile created(path);
-  if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly)) created.close();
+  if (!platform::CreateProfile(path)) return true;  // said; the keys would fail the same way
   WriteKey(path, cfg::CountryCode, QStringLiteral("0"));
   WriteKey(path, cfg::ExtendedTax, QStringLiteral("1"));
   WriteKey(path, cfg::Log, QStringLiteral("0"));

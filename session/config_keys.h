@@ -112,7 +112,8 @@ bool WriteKey(const QString& file, const IntKey& key, const QString& value);
 bool WriteSecretKey(const QString& file, const TextKey& key, const QString& clear);
 
 // The creation check: when no file exists at path, shows the creation message, creates
-// the file and writes the five first keys. True when the file was created.
+// the file and writes the five first keys. True when no file was there (a creation that
+// failed is reported, and no key is then tried).
 bool EnsureConfigFile(const QString& path);
 
 // The message shown before the file is created.

@@ -51,6 +51,8 @@ class TForm2 : public QWidget, public session::SessionState {
 
  public:
   explicit TForm2(QWidget* parent = nullptr);
+  // A failed write of qzinit.ini is shown in a message while Form2 exists.
+  ~TForm2() override;
 };
 
 extern TForm2* Form2;

@@ -13,6 +13,7 @@
 
 #include <functional>
 
+#include "platform/profile.h"
 #include "support/file_faults.h"
 
 namespace {
@@ -213,6 +214,35 @@ TEST_F(FilesTest, AnInputFileReadsInPiecesToItsEnd) {
   EXPECT_EQ(piece, "defg");
   ASSERT_TRUE(file.Read(10, &piece));
   EXPECT_EQ(piece, "");
+}
+
+// qzinit.ini: a write that fails leaves the file as it was, says so on standard error and
+// to the installed report, naming the file and the reason, once per failing write.
+TEST_F(FilesTest, AFailedProfileWriteIsReportedOnceAndChangesNothing) {
+  const QString ini = Path("qzinit.ini");
+  const QByteArray earlier = "[Communication]\r\nPort=ttyS0\r\n" + QByteArray("; padding line\r\n").repeated(120);
+  PutFile(ini, earlier);
+  QStringList reports;
+  platform::SetProfileWriteReport([&](const QString& message) { reports << message; });
+  bool written = true;
+  {
+    testsupport::FileSizeLimit limit(200);
+    ASSERT_TRUE(limit.ok());
+    written = platform::WriteProfileString(ini, "Communication", "Port", "ttyUSB0");
+  }
+  platform::SetProfileWriteReport(nullptr);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(FileBytes(ini), earlier);
+  ASSERT_EQ(reports.size(), 1);
+  EXPECT_TRUE(reports[0].contains(ini));
+  EXPECT_TRUE(reports[0].contains("[Communication] Port"));
+  EXPECT_EQ(FolderNames(dir_.path()), QStringList{"qzinit.ini"});
+  // A FIFO under the name is neither read (nothing blocks) nor replaced.
+  testsupport::Watchdog watchdog;
+  ASSERT_TRUE(testsupport::MakeFifo(Path("fifo.ini")));
+  EXPECT_EQ(platform::ReadProfileString(Path("fifo.ini"), "S", "k", "default", 20), "default");
+  EXPECT_FALSE(platform::WriteProfileString(Path("fifo.ini"), "S", "k", "v"));
+  EXPECT_TRUE(QFileInfo(Path("fifo.ini")).exists());
 }
 
 }  // namespace
