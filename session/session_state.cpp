@@ -1,6 +1,7 @@
 #include "session/session_state.h"
 
 #include "platform/profile.h"
+#include "session/config_keys.h"
 #include "ui/presenter.h"
 
 TForm2* Form2 = nullptr;
@@ -10,7 +11,10 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent) {
   platform::SetProfileWriteReport([](const QString& message) { ui::ShowMessage(message); });
 }
 
-TForm2::~TForm2() { platform::SetProfileWriteReport(nullptr); }
+TForm2::~TForm2() {
+  platform::SetProfileWriteReport(nullptr);
+  session::ForgetReportedSecrets();
+}
 
 namespace session {
 
