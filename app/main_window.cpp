@@ -138,6 +138,7 @@ qzlink::LampColor TForm1::UsbLampColor() const {
 }
 
 std::string TForm1::DefaultAccessPassword() const { return session::DefaultAccessPasswordCp1251(); }
+bool TForm1::AccessPasswordLost() const { return session::AccessPasswordLost(); }
 
 void TForm1::ShowMessage(const QString& text) { ui::ShowMessage(text); }
 

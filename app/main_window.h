@@ -91,6 +91,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1, public qzlink::LinkHost, p
   bool UsbConnected() const override;
   qzlink::LampColor UsbLampColor() const override;
   std::string DefaultAccessPassword() const override;
+  bool AccessPasswordLost() const override;
   void ShowMessage(const QString& text) override;
 
   // The relay client socket.

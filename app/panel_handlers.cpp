@@ -20,7 +20,7 @@ namespace {
 std::string Password() { return session::DefaultAccessPasswordCp1251(); }
 
 // The refusal code of a request SendCommand did not send (0 when it was not refused).
-int RefusalCode() { return qzlink::LastRefusal() == qzlink::Refusal::DataTooLong ? qzlink::ErrDataTooLong : 0; }
+int RefusalCode() { return qzlink::RefusalCode(qzlink::LastRefusal()); }
 
 }  // namespace
 

@@ -1,10 +1,10 @@
 #include "console/script_file.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <array>
 
 #include "platform/cp1251.h"
+#include "platform/files.h"
 #include "platform/textfile.h"
 
 namespace console {
@@ -12,10 +12,12 @@ namespace console {
 ScriptFile::LoadResult ScriptFile::Load(const QString& fileName) {
   const QFileInfo info(fileName);
   if (!info.exists() || info.isDir()) return LoadResult::NotFound;
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) return LoadResult::Unreadable;
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) return LoadResult::Unreadable;
+  loadError_.clear();
+  QByteArray bytes;
+  if (const platform::FileResult read = platform::ReadWholeFile(fileName, &bytes); !read) {
+    loadError_ = read.reason;
+    return LoadResult::Unreadable;
+  }
   SetBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   return LoadResult::Ok;
 }

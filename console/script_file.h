@@ -20,7 +20,11 @@ class ScriptFile {
  public:
   enum class LoadResult { Ok, NotFound, Unreadable };
 
+  // A regular file is read whole without blocking; a folder is not found, and anything
+  // else that is not a regular file (a FIFO, a device) is unreadable.
   LoadResult Load(const QString& fileName);
+  // Why the last Load found the file unreadable (the system's reason).
+  const QString& LoadError() const { return loadError_; }
   // The file's bytes: Windows-1251, or UTF-8 as the text-file rules take it.
   void SetBytes(std::string_view bytes);
 
@@ -38,6 +42,7 @@ class ScriptFile {
   };
   std::string content_;
   std::vector<Span> lines_;
+  QString loadError_;
 };
 
 enum class Keyword {

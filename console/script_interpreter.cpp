@@ -79,7 +79,8 @@ bool ScriptInterpreter::Start(const QString& fileName) {
       host_.ShowMessage(text::FileNotFound());
       return false;
     case ScriptFile::LoadResult::Unreadable:
-      host_.ShowMessage(text::FileUnreadable());
+      host_.ShowMessage(text::FileUnreadable() + QStringLiteral("\n") + fileName + QStringLiteral(": ") +
+                        file_.LoadError());
       return false;
   }
   return false;

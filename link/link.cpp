@@ -40,10 +40,23 @@ std::string RefusalText(Refusal refusal) {
   switch (refusal) {
     case Refusal::DataTooLong:
       return platform::Utf8ToCp1251("Команда не отправлена: данные команды длиннее 219 байт!");
+    case Refusal::PasswordLost:
+      return platform::Utf8ToCp1251(
+          "Команда не отправлена: пароль доступа [Communication] AccessPassword из qzinit.ini не удалось "
+          "расшифровать, пустой пароль вместо него не отправляется. Введите пароль заново.");
     case Refusal::None:
       break;
   }
   return {};
+}
+
+// Why a request may not leave: too long for a frame, or an empty password field standing
+// in for a default password that cannot be opened.
+Refusal RefusalOf(std::string_view data, const LinkHost* host) {
+  if (!FitsRequestFrame(data)) return Refusal::DataTooLong;
+  const bool emptyPassword = data.empty() || data.front() == ';';
+  if (emptyPassword && host != nullptr && host->AccessPasswordLost()) return Refusal::PasswordLost;
+  return Refusal::None;
 }
 
 struct Link::State {
@@ -91,7 +104,7 @@ SerialTransport& Link::Serial() { return d_->serial; }
 ProtocolLog& Link::Log() { return d_->log; }
 
 TReply* Link::SendCommand(int code, std::string_view data) {
-  d_->refusal = FitsRequestFrame(data) ? Refusal::None : Refusal::DataTooLong;
+  d_->refusal = RefusalOf(data, d_->host);
   if (d_->refusal != Refusal::None) return nullptr;
   d_->reader.LinkReady = true;
   Exchange(code, data);
@@ -117,8 +130,8 @@ TReply* Link::SendCommand(int code, std::string_view data) {
 int Link::Exchange(int code, std::string_view data) {
   d_->noLink = false;
   if (!d_->reader.LinkReady) return -1;
-  if (!FitsRequestFrame(data)) {
-    d_->refusal = Refusal::DataTooLong;
+  if (const Refusal refusal = RefusalOf(data, d_->host); refusal != Refusal::None) {
+    d_->refusal = refusal;
     return -1;
   }
   State& s = *d_;
@@ -228,8 +241,8 @@ int Link::SendLocalAccessFrame() {
   State& s = *d_;
   if (s.host && s.host->UsbLampColor() == LampColor::Lime) return 1;
   std::string data = (s.host ? s.host->DefaultAccessPassword() : std::string()) + ";20;0;";
-  if (!FitsRequestFrame(data)) {
-    s.refusal = Refusal::DataTooLong;
+  if (const Refusal refusal = RefusalOf(data, s.host); refusal != Refusal::None) {
+    s.refusal = refusal;
     return -1;
   }
   if (!s.serial.IsOpen()) {  // nothing can be written: nothing is recorded or logged
@@ -282,7 +295,10 @@ int Link::ClosePort() {
   return wasOpen && d_->serial.Close() ? 1 : 0;
 }
 
-void Link::WriteLog(std::string_view head, std::string_view body) { d_->log.Write(head, body, d_->NoComments()); }
+void Link::WriteLog(std::string_view head, std::string_view body) {
+  const QString refused = d_->log.Write(head, body, d_->NoComments());
+  if (!refused.isEmpty() && d_->host) d_->host->ShowMessage(refused);
+}
 
 void Link::SetLogFile(std::string_view name) { d_->log.SetFileName(name); }
 

@@ -26,6 +26,7 @@ class SerialTransport;
 enum class Refusal {
   None,
   DataTooLong,  // the data text is longer than kMaxRequestData Windows-1251 bytes
+  PasswordLost,  // an empty password field while the kept default password cannot be opened
 };
 
 // The message for a refusal (Windows-1251 bytes; empty for Refusal::None).

@@ -1,14 +1,13 @@
 #include "link/protocol_log.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <QFile>
 #include <unistd.h>
 
-#include <cerrno>
 #include <ctime>
 #include <filesystem>
 
 #include "platform/cp1251.h"
+#include "platform/files.h"
 #include "platform/format.h"
 
 namespace qzlink {
@@ -35,28 +34,6 @@ std::string Words(bool start) {
   return platform::Utf8ToCp1251(start ? ";Начало сеанса   " : ";Конец Сеанса   ");
 }
 
-// Opens the log for appending, created for its owner only; a file found with wider
-// rights is narrowed to 0600 first, and one that cannot be narrowed is not written.
-int OpenPrivate(const std::string& path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || (S_ISREG(st.st_mode) && (st.st_mode & 077) != 0 && ::fchmod(fd, 0600) != 0)) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // a failed write is not reported; the exchange goes on
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-}
-
 std::string CurrentDirectory() {
   std::error_code error;
   std::filesystem::path dir = std::filesystem::current_path(error);
@@ -67,7 +44,10 @@ std::string CurrentDirectory() {
 
 ProtocolLog::ProtocolLog() : time_(LocalNow) {}
 
-void ProtocolLog::SetFileName(std::string_view name) { fileName_ = std::string(name); }
+void ProtocolLog::SetFileName(std::string_view name) {
+  if (fileName_ != name) refusalShown_ = false;
+  fileName_ = std::string(name);
+}
 
 void ProtocolLog::SetTimeSource(TimeSource source) { time_ = source ? std::move(source) : TimeSource(LocalNow); }
 
@@ -84,11 +64,20 @@ std::string ProtocolLog::CommentLine(const LogTime& t, std::string_view head) {
   return line;
 }
 
-void ProtocolLog::Write(std::string_view head, std::string_view body, bool noComments) {
-  if (fileName_.empty()) return;
+// The log is appended to its owner's regular file only, opened anew for every write
+// (created readable by its owner only; a file found wider is narrowed when it is the
+// user's own). A log that cannot be opened is skipped and the exchange goes on; a
+// failed write is not reported.
+QString ProtocolLog::Write(std::string_view head, std::string_view body, bool noComments) {
+  if (fileName_.empty()) return {};
   if (path_.empty()) path_ = CurrentDirectory() + "/" + fileName_;
-  int fd = OpenPrivate(path_);
-  if (fd < 0) return;  // the log cannot be written; the exchange goes on
+  int fd = -1;
+  const QString path = QFile::decodeName(QByteArray::fromStdString(path_));
+  if (const platform::FileResult opened = platform::OpenForAppend(path, 0600, &fd); !opened) {
+    if (refusalShown_) return {};
+    refusalShown_ = true;
+    return QStringLiteral("Файл протокола %1 не ведётся: %2.").arg(path, opened.reason);
+  }
   LogTime t = time_();
   std::string text;
   if (head.empty()) {
@@ -99,8 +88,9 @@ void ProtocolLog::Write(std::string_view head, std::string_view body, bool noCom
     if (!noComments) text = CommentLine(t, head);
     text.append(body).append(kLineEnd);
   }
-  WriteAll(fd, text);
+  platform::WriteAll(fd, text);
   ::close(fd);
+  return {};
 }
 
 }  // namespace qzlink

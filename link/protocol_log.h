@@ -1,11 +1,13 @@
 // The protocol log: a text file, appended per write, with session lines for the serial
 // port and a comment line and a body line per entry. Bytes are written as held
 // (Windows-1251 text, raw reply bytes); lines end with CR LF. The file is created
-// readable and writable by its owner only.
+// readable and writable by its owner only; a symbolic link, FIFO, device or folder
+// under its name is never written.
 #pragma once
 
 #include "link/link.h"
 
+#include <QString>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,8 +37,10 @@ class ProtocolLog {
   void SetTimeSource(TimeSource source);
 
   // Empty head: session start. Head without body: session end. Both: the comment line
-  // with the head (left out when noComments) and the body line.
-  void Write(std::string_view head, std::string_view body, bool noComments);
+  // with the head (left out when noComments) and the body line. Returns a message for the
+  // user the first time the file cannot be opened under this name (naming it and the
+  // reason), else nothing.
+  QString Write(std::string_view head, std::string_view body, bool noComments);
 
   // The lines as written, line end included.
   static std::string SessionStartLine(const LogTime& t);
@@ -47,6 +51,7 @@ class ProtocolLog {
   std::string fileName_;
   std::string path_;
   TimeSource time_;
+  bool refusalShown_ = false;
 };
 
 }  // namespace qzlink

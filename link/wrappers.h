@@ -29,6 +29,15 @@ inline constexpr int ErrQuantityOrPaymentType = -151;  // sales: quantity <= 0; 
 inline constexpr int ErrNegativePrice = -152;          // sales: price below 0
 // The data text would not fit a frame (more than 219 bytes); LastRefusal() says the same.
 inline constexpr int ErrDataTooLong = -200;
+// The password field is empty while the kept default password cannot be opened.
+inline constexpr int ErrPasswordLost = -201;
+
+// The code of a link refusal (0 for none).
+inline int RefusalCode(Refusal refusal) {
+  if (refusal == Refusal::DataTooLong) return ErrDataTooLong;
+  if (refusal == Refusal::PasswordLost) return ErrPasswordLost;
+  return 0;
+}
 
 using Text = std::string_view;
 

@@ -15,8 +15,8 @@ TReply* Send(int code, std::string text, int* err) {
   link.RequestBuffer() = std::move(text);
   SetErr(err, 0);
   TReply* reply = link.SendCommand(code, link.RequestBuffer());
-  if (!reply && link.LastRefusal() == Refusal::DataTooLong) {
-    SetErr(err, ErrDataTooLong);
+  if (!reply && link.LastRefusal() != Refusal::None) {
+    SetErr(err, RefusalCode(link.LastRefusal()));
     return nullptr;
   }
   return reply;

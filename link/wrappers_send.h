@@ -20,7 +20,8 @@ struct CText {
 inline CText C(std::string_view text) { return CText{std::string(text)}; }
 
 // Puts the data text into the request buffer, writes 0 into err and sends it; the result
-// becomes the link's last reply. An overlong text is refused: ErrDataTooLong, nullptr.
+// becomes the link's last reply. A text the link refuses gives its code (ErrDataTooLong,
+// ErrPasswordLost) and nullptr.
 TReply* Send(int code, std::string text, int* err);
 // An argument check failed: the code into err, nothing sent, nullptr.
 TReply* Refuse(int code, int* err);

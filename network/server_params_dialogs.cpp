@@ -1,15 +1,19 @@
 #include "network/server_params_dialogs.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
+#include "platform/files.h"
 #include "ui/presenter.h"
 
 namespace network {
 
 QString ParamsFileFilter(const QString& suffix) {
   return QStringLiteral("Text files (*.%1 *.%2);;All files (*)").arg(suffix.toLower(), suffix.toUpper());
+}
+
+QString WriteFailedMessage(const QString& path, const QString& reason) {
+  return QStringLiteral("Не удалось записать файл %1: %2. Прежний файл оставлен без изменений. Ошибка.")
+      .arg(QDir::toNativeSeparators(path), reason);
 }
 
 QString NoFileMessage() { return QStringLiteral("Файл не выбран. Ошибка."); }
@@ -26,11 +30,8 @@ void SaveParamsFile(const ParamsFileDialogs& dialogs, const QStringList& lines) 
     return;
   }
   const QString path = WithDefaultSuffix(chosen, dialogs.suffix);
-  QSaveFile file(path);
-  const QByteArray bytes = EncodeParamsFile(lines);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    ui::ShowMessage(QStringLiteral("Не удалось записать файл %1. Ошибка.").arg(QDir::toNativeSeparators(path)));
-  }
+  const platform::FileResult written = platform::ReplaceFile(path, EncodeParamsFile(lines));
+  if (!written) ui::ShowMessage(WriteFailedMessage(path, written.reason));
 }
 
 std::optional<QStringList> LoadParamsFile(const ParamsFileDialogs& dialogs, const LineLimits& limits) {
@@ -39,12 +40,13 @@ std::optional<QStringList> LoadParamsFile(const ParamsFileDialogs& dialogs, cons
     ui::ShowMessage(NoFileMessage());
     return std::nullopt;
   }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    ui::ShowMessage(QStringLiteral("Не удалось открыть файл %1. Ошибка.").arg(QDir::toNativeSeparators(path)));
+  QByteArray bytes;
+  if (const platform::FileResult opened = platform::ReadWholeFile(path, &bytes); !opened) {
+    ui::ShowMessage(QStringLiteral("Не удалось открыть файл %1: %2. Ошибка.")
+                        .arg(QDir::toNativeSeparators(path), opened.reason));
     return std::nullopt;
   }
-  const ParamsFileLines read = DecodeParamsFile(file.readAll(), limits);
+  const ParamsFileLines read = DecodeParamsFile(bytes, limits);
   if (read.refusedLine > 0) ui::ShowMessage(LineTooLongMessage(read.refusedLine, read.refusedLimit));
   return read.lines;
 }

@@ -16,8 +16,9 @@ struct ParamsFileDialogs {
   QString suffix;  // default suffix, e.g. "TX2"; the filter matches it in either letter case
 };
 
-// Asks for a file (no question before overwriting one) and writes the lines. Shows
-// "Файл не выбран. Ошибка." when none is chosen, and a message when it cannot be written.
+// Asks for a file (no question before overwriting one) and writes the lines, replacing
+// the file whole or not at all. Shows "Файл не выбран. Ошибка." when none is chosen, and
+// a message naming the file and the reason when it cannot be written.
 void SaveParamsFile(const ParamsFileDialogs& dialogs, const QStringList& lines);
 
 // Asks for a file and reads its lines by the limits. Nothing when no file was chosen or it
@@ -30,6 +31,8 @@ QString ParamsFileFilter(const QString& suffix);
 
 // The messages.
 QString NoFileMessage();
+// A save that failed: the file, the system's reason, and that the earlier file is kept.
+QString WriteFailedMessage(const QString& path, const QString& reason);
 QString LineTooLongMessage(int line, int limit);
 
 }  // namespace network

@@ -1,7 +1,6 @@
 // ТЕРК set-up window: the register's network settings (D1h), the client server (DAh,
 // DBh) with its domain name (BFh), and the internal log (DFh) with its file.
 #include <QDir>
-#include <QSaveFile>
 #include <QTabBar>
 #include <algorithm>
 
@@ -10,10 +9,12 @@
 #include "network/diagnostic_texts.h"
 #include "network/net_value_codec.h"
 #include "network/server_commands.h"
+#include "network/server_params_dialogs.h"
 #include "network/server_params_file.h"
 #include "network/server_window_steps.h"
 #include "network/terk_window.h"
 #include "platform/cp1251.h"
+#include "platform/files.h"
 #include "session/access_password.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
@@ -187,7 +188,6 @@ void TForm57::Button8Click() {
   if (chosen.isEmpty()) return;
   const QString path = network::WithDefaultSuffix(chosen, QStringLiteral("txt"));
   const QByteArray bytes = network::InternalLogFileBytes(network::MemoLines(Memo1->toPlainText()));
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    ui::ShowMessage(QStringLiteral("Не удалось записать файл %1. Ошибка.").arg(QDir::toNativeSeparators(path)));
+  const platform::FileResult written = platform::ReplaceFile(path, bytes);
+  if (!written) ui::ShowMessage(network::WriteFailedMessage(path, written.reason));
 }

@@ -1,13 +1,13 @@
 #include "platform/profile.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QVector>
 #include <climits>
+#include <cstdio>
 #include <optional>
 
 #include "platform/cp1251.h"
+#include "platform/files.h"
 #include "platform/textfile.h"
 
 namespace platform {
@@ -66,11 +66,30 @@ Profile ParseProfile(const QByteArray& bytes) {
   return p;
 }
 
-// nullopt when the file does not exist or cannot be read.
-std::optional<QByteArray> ReadBytes(const QString& file) {
-  QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-  return f.readAll();
+// nullopt when the file does not exist or cannot be read (reason then says why).
+std::optional<QByteArray> ReadBytes(const QString& file, FileResult* reason = nullptr) {
+  QByteArray bytes;
+  FileResult read = ReadWholeFile(file, &bytes);
+  if (reason != nullptr) *reason = read;
+  if (!read) return std::nullopt;
+  return bytes;
+}
+
+ProfileWriteReport& WriteReport() {
+  static ProfileWriteReport report;
+  return report;
+}
+
+// A failure: said on standard error and to the installed report.
+void Report(const QString& message) {
+  std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+  std::fflush(stderr);
+  if (WriteReport()) WriteReport()(message);
+}
+
+void ReportFailedWrite(const QString& file, const QString& section, const QString& key, const FileResult& failure) {
+  Report(QStringLiteral("Не удалось записать файл %1: %2.\nЗначение [%3] %4 не сохранено, файл оставлен без изменений.")
+             .arg(file, failure.reason, section, key));
 }
 
 QString TrimBlanks(QStringView s) {
@@ -218,20 +237,33 @@ bool WriteProfileString(const QString& file, const QString& section, const QStri
   const QString s = TrimBlanks(section), k = TrimBlanks(key);
   if (!Writable(s, k, value)) return false;
   QByteArray bytes;
-  if (QFileInfo::exists(file)) {
-    const auto old = ReadBytes(file);
-    if (!old) return false;  // never replace a file that could not be read
+  const QFileInfo info(file);
+  if (info.exists() || info.isSymLink()) {
+    FileResult read;
+    const auto old = ReadBytes(file, &read);
+    if (!old) {  // never replace a file that could not be read
+      ReportFailedWrite(file, s, k, read);
+      return false;
+    }
     bytes = *old;
   }
-  QSaveFile out(file);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  const QByteArray joined = Join(WithKey(bytes, s, k, value));
-  if (out.write(joined) != joined.size()) {
-    out.cancelWriting();
+  const FileResult written = ReplaceFile(file, Join(WithKey(bytes, s, k, value)));
+  if (!written) ReportFailedWrite(file, s, k, written);
+  return written.ok();
+}
+
+bool CreateProfile(const QString& file) {
+  FileReplacement created(file);
+  FileResult made = created.Open();
+  if (made) made = created.CommitNew();
+  if (!made && !FileExists(file)) {
+    Report(QStringLiteral("Не удалось создать файл %1: %2.").arg(file, made.reason));
     return false;
   }
-  return out.commit();
+  return true;
 }
+
+void SetProfileWriteReport(ProfileWriteReport report) { WriteReport() = std::move(report); }
 
 bool FileExists(const QString& file) { return QFileInfo(file).isFile(); }
 

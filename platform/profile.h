@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -17,12 +18,23 @@ QString ReadProfileString(const QString& file, const QString& section, const QSt
 int ReadProfileInt(const QString& file, const QString& section, const QString& key, int def);
 
 // Creates file, section and key as needed; changes only that key's line, every other
-// byte of the file stays as it was; written to a temporary file and renamed.
-// false when it cannot write.
+// byte of the file stays as it was; the file is replaced whole or not at all.
+// false when it cannot write: a file that cannot be read or replaced is then left as it
+// was, and the failure, naming the file and the reason, goes to standard error and to
+// the installed report.
 bool WriteProfileString(const QString& file, const QString& section, const QString& key,
                         const QString& value);
 
+// Where a failed write is reported besides standard error (the program shows a message);
+// an empty function: nowhere.
+using ProfileWriteReport = std::function<void(const QString& message)>;
+void SetProfileWriteReport(ProfileWriteReport report);
+
 bool FileExists(const QString& file);
+
+// Creates an empty file where none is (never replacing one); a failure is reported as a
+// failed write is. true when the file is there.
+bool CreateProfile(const QString& file);
 
 // The value as read (blanks and enclosing double quotes removed, not cut);
 // nullopt when the file, section or key is missing.

@@ -6,11 +6,14 @@
 
 namespace platform {
 
-// "enc1:" + base64(nonce + secretbox(clear as Windows-1251 bytes)).
-QString ProtectSecret(const QString& clear);
+// "enc1:" + base64(nonce + secretbox(clear as Windows-1251 bytes)); the key is made on
+// first need. Empty when there is no key to seal with (*why then says why).
+QString ProtectSecret(const QString& clear, QString* why = nullptr);
 
-// A clear value (no prefix) is returned as is; nullopt when an "enc1:" value cannot be opened.
-std::optional<QString> RevealSecret(const QString& stored);
+// A clear value (no prefix) is returned as is; nullopt when an "enc1:" value cannot be
+// opened (*why then says why: a damaged value, a missing or unreadable key file, another
+// key). Opening never makes a key.
+std::optional<QString> RevealSecret(const QString& stored, QString* why = nullptr);
 
 // room applies to the clear value.
 QString ReadProfileSecret(const QString& file, const QString& section, const QString& key,

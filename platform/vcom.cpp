@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "platform/cp1251.h"
+#include "platform/files.h"
 
 namespace platform {
 
@@ -16,9 +17,10 @@ DeviceTree* g_tree = nullptr;
 constexpr int kMaxParentSteps = 6;
 
 QString ReadAttribute(const QString& folder, const char* name) {
-  QFile file(folder + QLatin1Char('/') + QLatin1String(name));
-  if (!file.open(QIODevice::ReadOnly)) return QString();
-  return QString::fromUtf8(file.read(4096)).trimmed();
+  InputFile file;
+  std::string bytes;
+  if (!file.Open(folder + QLatin1Char('/') + QLatin1String(name)) || !file.Read(4096, &bytes)) return QString();
+  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).trimmed();
 }
 
 bool IsUsbDevice(const QString& folder) {

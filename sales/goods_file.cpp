@@ -1,8 +1,8 @@
 #include "sales/goods_file.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
+#include "platform/files.h"
 #include "platform/textfile.h"
 
 namespace sales {
@@ -31,12 +31,12 @@ QStringList DecodeGoodsFile(const QByteArray& bytes) {
 }
 
 std::optional<QStringList> ReadGoodsFile(const QString& path, QString* error) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    if (error != nullptr) *error = file.errorString();
+  QByteArray bytes;
+  if (const platform::FileResult read = platform::ReadWholeFile(path, &bytes); !read) {
+    if (error != nullptr) *error = read.reason;
     return std::nullopt;
   }
-  return DecodeGoodsFile(file.readAll());
+  return DecodeGoodsFile(bytes);
 }
 
 QString GoodsListText(const QStringList& records) {

@@ -16,7 +16,8 @@ namespace sales {
 // its end is a record too.
 QStringList DecodeGoodsFile(const QByteArray& bytes);
 
-// Reads a goods file; nothing when it cannot be opened (error then says why).
+// Reads a goods file (a regular file only, opened without blocking); nothing when it
+// cannot be read (error then says why).
 std::optional<QStringList> ReadGoodsFile(const QString& path, QString* error = nullptr);
 
 // The goods list as an editor holds it: every record followed by a line feed.

@@ -24,6 +24,13 @@ QString DefaultAccessPassword() { return ReadSecretKey(ConfigPath(), cfg::Access
 
 std::string DefaultAccessPasswordCp1251() { return platform::ToCp1251(DefaultAccessPassword()); }
 
+bool AccessPasswordLost() {
+  const QString path = ConfigPath();
+  if (OpenSecretKey(path, cfg::AccessPassword)) return false;
+  ReadSecretKey(path, cfg::AccessPassword);  // says so, once
+  return true;
+}
+
 void SealAccessPassword(const QString& path) {
   const TextKey& key = cfg::AccessPassword;
   // Read with a wide room so that a sealed value is seen whole.

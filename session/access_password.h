@@ -11,10 +11,15 @@ namespace session {
 // activated, before that qzinit.ini in the current directory.
 QString ConfigPath();
 
-// The password in the clear.
+// The password in the clear. A sealed value that cannot be opened reads as empty and is
+// reported once (see AccessPasswordLost).
 QString DefaultAccessPassword();
 // The same as the Windows-1251 bytes a command's data text carries.
 std::string DefaultAccessPasswordCp1251();
+
+// The kept password is sealed and cannot be opened (the key is lost or another one):
+// it must be typed again, and no command goes with an empty password in its place.
+bool AccessPasswordLost();
 
 // Seals a value kept in the clear, in place; a sealed or missing value is left alone.
 void SealAccessPassword(const QString& path);

@@ -1,6 +1,6 @@
 #include "session/config_keys.h"
 
-#include <QFile>
+#include <QStringList>
 
 #include "platform/format.h"
 #include "platform/profile.h"
@@ -29,9 +29,52 @@ int ReadIntText(const QString& file, const TextKey& key) {
   return static_cast<int>(platform::ParseIntLenient(ReadKey(file, key)));
 }
 
+namespace {
+
+QString KeyName(const TextKey& key) {
+  return QStringLiteral("[%1] %2").arg(QString::fromUtf8(key.section), QString::fromUtf8(key.key));
+}
+
+bool IsAccessPassword(const TextKey& key) {
+  return qstrcmp(key.section, cfg::AccessPassword.section) == 0 && qstrcmp(key.key, cfg::AccessPassword.key) == 0;
+}
+
+// The keys whose sealed value was reported as unopened.
+QStringList& ReportedSecrets() {
+  static QStringList reported;
+  return reported;
+}
+
+// Said once per key: the sealed value cannot be opened and must be typed again.
+void ReportUnopenedSecret(const QString& file, const TextKey& key, const QString& why) {
+  QStringList& reported = ReportedSecrets();
+  if (reported.contains(KeyName(key))) return;
+  reported.append(KeyName(key));
+  QString text = QStringLiteral("Значение %1 в файле %2 не удалось расшифровать: %3.\nВведите его заново.")
+                     .arg(KeyName(key), file, why);
+  if (IsAccessPassword(key)) text += QStringLiteral("\nКоманды с пустым паролем вместо него не отправляются.");
+  ui::ShowMessage(text);
+}
+
+}  // namespace
+
+void ForgetReportedSecrets() { ReportedSecrets().clear(); }
+
+std::optional<QString> OpenSecretKey(const QString& file, const TextKey& key, QString* why) {
+  const std::optional<QString> stored =
+      platform::ReadProfileValue(file, QString::fromUtf8(key.section), QString::fromUtf8(key.key));
+  if (!stored) return platform::CutToRoom(QString::fromUtf8(key.def), key.room);
+  const std::optional<QString> clear = platform::RevealSecret(*stored, why);
+  if (!clear) return std::nullopt;
+  return platform::CutToRoom(*clear, key.room);
+}
+
 QString ReadSecretKey(const QString& file, const TextKey& key) {
-  return platform::ReadProfileSecret(file, QString::fromUtf8(key.section), QString::fromUtf8(key.key),
-                                     QString::fromUtf8(key.def), key.room);
+  QString why;
+  const std::optional<QString> clear = OpenSecretKey(file, key, &why);
+  if (clear) return *clear;
+  ReportUnopenedSecret(file, key, why);
+  return platform::CutToRoom(QString::fromUtf8(key.def), key.room);
 }
 
 bool WriteKey(const QString& file, const TextKey& key, const QString& value) {
@@ -45,8 +88,15 @@ bool WriteKey(const QString& file, const IntKey& key, const QString& value) {
 }
 
 bool WriteSecretKey(const QString& file, const TextKey& key, const QString& clear) {
-  return platform::WriteProfileSecret(file, QString::fromUtf8(key.section), QString::fromUtf8(key.key),
-                                      clear);
+  QString why;
+  const QString sealed = platform::ProtectSecret(clear, &why);
+  if (sealed.isEmpty()) {
+    ui::ShowMessage(QStringLiteral("Значение %1 не сохранено в файле %2: его не удалось зашифровать (%3).\n"
+                                   "Открытым текстом оно не записывается.")
+                        .arg(KeyName(key), file, why));
+    return false;
+  }
+  return WriteKey(file, key, sealed);
 }
 
 QString ConfigMissingMessage() {
@@ -56,8 +106,7 @@ QString ConfigMissingMessage() {
 bool EnsureConfigFile(const QString& path) {
   if (platform::FileExists(path)) return false;
   ui::ShowMessage(ConfigMissingMessage());
-  QFile created(path);
-  if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly)) created.close();
+  if (!platform::CreateProfile(path)) return true;  // said; the keys would fail the same way
   WriteKey(path, cfg::CountryCode, QStringLiteral("0"));
   WriteKey(path, cfg::ExtendedTax, QStringLiteral("1"));
   WriteKey(path, cfg::Log, QStringLiteral("0"));

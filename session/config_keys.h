@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace session {
 
@@ -106,13 +107,22 @@ QString ReadKey(const QString& file, const TextKey& key);
 int ReadKey(const QString& file, const IntKey& key);
 // A text key read as integer text: blanks, sign, leading digits; 0 without digits.
 int ReadIntText(const QString& file, const TextKey& key);
+// A secret in the clear. A sealed value that cannot be opened reads as the key's default
+// and is reported once (which key, and that it must be typed again).
 QString ReadSecretKey(const QString& file, const TextKey& key);
+// Every key is reported again after this.
+void ForgetReportedSecrets();
+// The same without the report: nullopt (and *why) when a sealed value cannot be opened.
+std::optional<QString> OpenSecretKey(const QString& file, const TextKey& key, QString* why = nullptr);
 bool WriteKey(const QString& file, const TextKey& key, const QString& value);
 bool WriteKey(const QString& file, const IntKey& key, const QString& value);
+// Sealed, never in the clear: a value that cannot be sealed is not written, with a
+// message saying so and why.
 bool WriteSecretKey(const QString& file, const TextKey& key, const QString& clear);
 
 // The creation check: when no file exists at path, shows the creation message, creates
-// the file and writes the five first keys. True when the file was created.
+// the file and writes the five first keys. True when no file was there (a creation that
+// failed is reported, and no key is then tried).
 bool EnsureConfigFile(const QString& path);
 
 // The message shown before the file is created.

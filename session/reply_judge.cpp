@@ -34,6 +34,7 @@ QString KeptFault(qzlink::TReply* reply, const QString& refusal) {
 QString RefusalMessage(int err) {
   if (err >= 0) return QString();
   if (err == qzlink::ErrDataTooLong) return platform::FromCp1251(qzlink::RefusalText(qzlink::Refusal::DataTooLong));
+  if (err == qzlink::ErrPasswordLost) return platform::FromCp1251(qzlink::RefusalText(qzlink::Refusal::PasswordLost));
   return QStringLiteral("Команда не отправлена: неверный параметр (") + QString::number(err) + QStringLiteral(")!");
 }
 

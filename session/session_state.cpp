@@ -1,8 +1,20 @@
 #include "session/session_state.h"
 
+#include "platform/profile.h"
+#include "session/config_keys.h"
+#include "ui/presenter.h"
+
 TForm2* Form2 = nullptr;
 
-TForm2::TForm2(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("Form2")); }
+TForm2::TForm2(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("Form2"));
+  platform::SetProfileWriteReport([](const QString& message) { ui::ShowMessage(message); });
+}
+
+TForm2::~TForm2() {
+  platform::SetProfileWriteReport(nullptr);
+  session::ForgetReportedSecrets();
+}
 
 namespace session {
 

@@ -51,6 +51,9 @@ class TForm2 : public QWidget, public session::SessionState {
 
  public:
   explicit TForm2(QWidget* parent = nullptr);
+  // A failed write of qzinit.ini is shown in a message while Form2 exists; the secrets
+  // reported as unopened are reported again in the next session.
+  ~TForm2() override;
 };
 
 extern TForm2* Form2;

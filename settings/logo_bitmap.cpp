@@ -1,20 +1,19 @@
 #include "settings/logo_bitmap.h"
 
+#include <QBuffer>
 #include <QByteArray>
-#include <QFile>
 #include <QImageReader>
+
+#include "platform/files.h"
 
 namespace settings {
 
 namespace {
 
-// Bits per pixel from a bitmap file's information header; 0 when unreadable.
-int BitsPerPixel(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return 0;
-  const QByteArray head = file.read(30);
-  if (head.size() < 30) return 0;
-  return static_cast<unsigned char>(head[28]) | (static_cast<unsigned char>(head[29]) << 8);
+// Bits per pixel from a bitmap file's information header; 0 when it is too short.
+int BitsPerPixel(const QByteArray& bytes) {
+  if (bytes.size() < 30) return 0;
+  return static_cast<unsigned char>(bytes[28]) | (static_cast<unsigned char>(bytes[29]) << 8);
 }
 
 // The reader widens 5- and 6-bit channels by shifting (31 becomes 248); repeating the
@@ -24,12 +23,15 @@ int Widen(int v) { return v | (v >> 5); }
 }  // namespace
 
 std::optional<QImage> LoadLogoBitmap(const QString& path) {
-  QImageReader reader(path, "bmp");
+  QByteArray bytes;
+  if (!platform::ReadWholeFile(path, &bytes)) return std::nullopt;
+  QBuffer buffer(&bytes);
+  QImageReader reader(&buffer, "bmp");
   reader.setDecideFormatFromContent(false);
   QImage image = reader.read();
   if (image.isNull()) return std::nullopt;
   image = image.convertToFormat(QImage::Format_RGB32);
-  if (BitsPerPixel(path) == 16)
+  if (BitsPerPixel(bytes) == 16)
     for (int y = 0; y < image.height(); ++y) {
       auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
       for (int x = 0; x < image.width(); ++x)

@@ -12,7 +12,8 @@ namespace settings {
 
 inline constexpr int kLogoLineBytes = 24;
 
-// Loads a Windows bitmap (any depth the reader takes); none when it cannot be read.
+// Loads a Windows bitmap (any depth the reader takes) from a regular file; none when it
+// cannot be read.
 std::optional<QImage> LoadLogoBitmap(const QString& path);
 
 // True for a printed pixel: any colour but exact white. Outside the picture counts as

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <limits>
 
 #include "platform/format.h"
@@ -63,17 +65,28 @@ std::string BlockToHex(std::string_view bytes) {
   return hex;
 }
 
-std::optional<std::string> HexToBlock(std::string_view field, int64_t n) {
-  if (n <= 0) return std::string();
-  if (static_cast<uint64_t>(n) > field.size() / 2) return std::nullopt;
-  std::string bytes(static_cast<size_t>(n), '\0');
-  for (size_t i = 0; i < bytes.size(); ++i) {
+HexBlock DecodeHexBlock(std::string_view field, int64_t n) {
+  HexBlock block;
+  if (n <= 0) {
+    block.complete = true;
+    return block;
+  }
+  const size_t pairs = std::min(static_cast<uint64_t>(n), static_cast<uint64_t>(field.size() / 2));
+  block.bytes.reserve(pairs);
+  for (size_t i = 0; i < pairs; ++i) {
     const int high = HexValue(field[2 * i]);
     const int low = HexValue(field[2 * i + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
-    bytes[i] = static_cast<char>(high << 4 | low);
+    if (high < 0 || low < 0) return block;
+    block.bytes.push_back(static_cast<char>(high << 4 | low));
   }
-  return bytes;
+  block.complete = static_cast<uint64_t>(n) == pairs;
+  return block;
+}
+
+std::optional<std::string> HexToBlock(std::string_view field, int64_t n) {
+  HexBlock block = DecodeHexBlock(field, n);
+  if (!block.complete) return std::nullopt;
+  return std::move(block.bytes);
 }
 
 int64_t AnnouncedByteCount(std::string_view field) {
@@ -99,33 +112,44 @@ int FlashGauge(int64_t done, int64_t count) {
   return static_cast<int>(static_cast<long double>(done) * 100.0L / static_cast<long double>(count));
 }
 
-bool DumpFile::Create(const QString& path) {
-  file_.close();
-  file_.setFileName(path);
-  return file_.open(QIODevice::WriteOnly | QIODevice::Truncate);
+QString PartPath(const QString& path) { return path + QStringLiteral(".part"); }
+
+platform::FileResult DumpTarget::Begin(const QString& path) {
+  path_ = path;
+  file_ = std::make_unique<platform::FileReplacement>(path);
+  return file_->Open();
 }
 
-bool DumpFile::Open(const QString& path) {
-  file_.close();
-  file_.setFileName(path);
-  return file_.open(QIODevice::ReadOnly);
+platform::FileResult DumpTarget::Append(std::string_view bytes) {
+  if (!file_) return platform::FileResult::Failed(QStringLiteral("файл не открыт"));
+  return bytes.empty() ? platform::FileResult{} : file_->Write(bytes);
 }
 
-bool DumpFile::Append(std::string_view bytes) {
-  if (bytes.empty()) return true;
-  return file_.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
-         file_.flush();
+platform::FileResult DumpTarget::Complete() {
+  if (!file_) return platform::FileResult::Failed(QStringLiteral("файл не открыт"));
+  return file_->Commit();
 }
+
+platform::FileResult DumpTarget::KeepPart(QString* kept) {
+  kept->clear();
+  if (!file_) return {};
+  if (file_->Written() == 0) {
+    file_->Discard();
+    return {};
+  }
+  platform::FileResult keeping = file_->KeepAs(PartPath(path_));
+  if (keeping) *kept = PartPath(path_);
+  return keeping;
+}
+
+qint64 DumpTarget::Written() const { return file_ ? file_->Written() : 0; }
+
+platform::FileResult DumpFile::Open(const QString& path) { return file_.Open(path); }
 
 std::optional<std::string> DumpFile::Next(int n) {
-  std::string bytes(static_cast<size_t>(std::max(n, 0)), '\0');
-  if (bytes.empty()) return bytes;
-  qint64 got = 0;
-  while (got < n) {
-    const qint64 r = file_.read(bytes.data() + got, n - got);
-    if (r <= 0) return std::nullopt;
-    got += r;
-  }
+  std::string bytes;
+  if (n <= 0) return bytes;
+  if (!file_.Read(n, &bytes) || bytes.size() != static_cast<size_t>(n)) return std::nullopt;
   return bytes;
 }
 

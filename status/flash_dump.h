@@ -5,14 +5,16 @@
 #pragma once
 
 #include "status/status_bytes.h"
-#include <QFile>
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/files.h"
 
 namespace status {
 
@@ -41,6 +43,13 @@ std::string BlockToHex(std::string_view bytes);
 // The first n bytes of a reply's hexadecimal field: digits '0'-'9' and 'A'-'F' only,
 // 2n of them; nothing when a character is anything else or the field is shorter.
 std::optional<std::string> HexToBlock(std::string_view field, int64_t n);
+// The bytes of the field's first n pairs up to the first pair that is not two such digits
+// (or the field's end): complete when all n were good.
+struct HexBlock {
+  std::string bytes;
+  bool complete = false;
+};
+HexBlock DecodeHexBlock(std::string_view field, int64_t n);
 // The byte count an F1h reply announces: leading blanks, a sign and the leading digits
 // (0 when there are none; far too large counts are held at the int64 limits).
 int64_t AnnouncedByteCount(std::string_view field);
@@ -49,22 +58,43 @@ int64_t AnnouncedByteCount(std::string_view field);
 int FlashGauge(int64_t done, int64_t count);
 
 
-// A dump file open for one transfer: created anew (read from the register) or read from
-// its first byte (written to the register). Closed when it goes.
-class DumpFile {
+// The file a read from the register fills. The bytes go to a temporary file beside the
+// target, which they replace only when the read is complete; a read that ends early
+// keeps them in a file of their own beside the target (PartPath) and leaves the target
+// as it was.
+class DumpTarget {
  public:
-  // Creates or empties the file; false when it cannot be created.
-  bool Create(const QString& path);
-  // Opens the file for reading; false when it cannot be opened.
-  bool Open(const QString& path);
-  // Appends bytes; false when they could not all be written.
-  bool Append(std::string_view bytes);
-  // The next n bytes; nothing when the file ends before the n-th.
-  std::optional<std::string> Next(int n);
-  void Close() { file_.close(); }
+  // Starts the file; the target itself is not touched.
+  platform::FileResult Begin(const QString& path);
+  // Appends bytes; a write that fails keeps what was written before it.
+  platform::FileResult Append(std::string_view bytes);
+  // Puts the bytes in the target's place.
+  platform::FileResult Complete();
+  // Keeps the bytes read so far in PartPath(); *kept is that file, or empty when no byte
+  // was read (nothing is then kept).
+  platform::FileResult KeepPart(QString* kept);
+  qint64 Written() const;
+  const QString& Path() const { return path_; }
 
  private:
-  QFile file_;
+  QString path_;
+  std::unique_ptr<platform::FileReplacement> file_;
+};
+
+// Where a read that ended early keeps its bytes: the target's name + ".part".
+QString PartPath(const QString& path);
+
+// A dump file read from its first byte (written to the register); a regular file only,
+// opened without blocking. Closed when it goes.
+class DumpFile {
+ public:
+  platform::FileResult Open(const QString& path);
+  // The next n bytes; nothing when the file ends (or fails) before the n-th.
+  std::optional<std::string> Next(int n);
+  void Close() { file_.Close(); }
+
+ private:
+  platform::InputFile file_;
 };
 
 }  // namespace status

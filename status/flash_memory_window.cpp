@@ -1,11 +1,13 @@
 // Flash memory window: F0h clears the flash; F1h reads it block by block into a dump file,
 // repeating a refused block up to the typed limit; F2h writes a dump file back in blocks
 // of 50 bytes. Between blocks the window pumps its messages once so that "Остановить"
-// (or Esc) can stop the transfer.
+// (or Esc, or closing the window) can stop the transfer. A read replaces the dump file
+// only when it is complete; one that ends early keeps its bytes in "<name>.part".
 #include "link/reply.h"
 
 #include "status/flash_memory_window.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -14,6 +16,7 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "link/link.h"
 #include "platform/cp1251.h"
@@ -46,6 +49,8 @@ const QString kFilter = QStringLiteral("Бинарные файлы (*.bin *.BIN
 const QString kConfirmCaption = QStringLiteral("Подтверждение");
 const QString kReadDone = QStringLiteral("Успешно. Чтение данных завершено.");
 const QString kWriteDone = QStringLiteral("Успешно. Запись данных завершена.");
+const QString kReadStopped = QStringLiteral("Чтение данных остановлено пользователем.");
+const QString kBadBlock = QStringLiteral("Информация переданная регистратором неверна. Чтение данных остановлено.");
 
 QString Number(long long value) { return QString::number(value); }
 
@@ -100,6 +105,16 @@ void TForm7::keyPressEvent(QKeyEvent* event) {
   ui::Form::keyPressEvent(event);
 }
 
+void TForm7::closeEvent(QCloseEvent* event) {
+  if (transferring_) {
+    Button5Click();
+    closeAfterTransfer_ = true;
+    event->ignore();
+    return;
+  }
+  ui::Form::closeEvent(event);
+}
+
 void TForm7::Edit4Change() { EditChange(true); }
 void TForm7::Edit5Change() { EditChange(false); }
 
@@ -132,6 +147,22 @@ void TForm7::StartTransfer(long long start) {
   ui::SetProgressRange(CGauge1, 0, 100);
   ui::SetProgressPosition(CGauge1, 0);
   Edit6->setText(Number(start));
+}
+
+void TForm7::RunTransfer(const std::function<void()>& blocks) {
+  {
+    TransferButtons busy{Button1, Button2, Button3, Button4};
+    transferring_ = true;
+    blocks();
+    transferring_ = false;
+  }
+  if (std::exchange(closeAfterTransfer_, false)) close();
+}
+
+bool TForm7::BlockDone(int64_t address, int64_t start, int64_t count) {
+  ShowProgress(address, start, count);
+  ui::ProcessMessages();
+  return !StopRequested;
 }
 
 void TForm7::ShowReply(const qzlink::TReply& reply) {
@@ -178,84 +209,115 @@ void TForm7::Button3Click() {
   }
 
   StartTransfer(start);
-  status::DumpFile file;
-  if (!file.Create(path)) {
-    ui::ShowMessage(QStringLiteral("Не удалось создать файл ") + path + QStringLiteral("! Чтение данных отменено."));
+  status::DumpTarget target;
+  if (const platform::FileResult begun = target.Begin(path); !begun) {
+    ui::ShowMessage(QStringLiteral("Не удалось создать файл ") + path + QStringLiteral(": ") + begun.reason +
+                    QStringLiteral("! Чтение данных отменено."));
     return;
   }
-  if (count <= 0) {
-    file.Close();
-    ui::ShowMessage(kReadDone);
-    return;
-  }
-  TransferButtons busy{Button1, Button2, Button3, Button4};
-  ReadBlocks(file, start, count, static_cast<int>(*limit), waitBase);
+  if (count <= 0) return FinishRead(target, {true, kReadDone});
+  RunTransfer([&] { FinishRead(target, ReadBlocks(target, start, count, static_cast<int>(*limit), waitBase)); });
 }
 
+namespace {
+
+// A read that covered what it could: success, or how many bytes it got when the register
+// ended it early.
+QString ReadCompleteMessage(int64_t received, int64_t count) {
+  if (received >= count) return kReadDone;
+  return QStringLiteral("Чтение данных завершено не полностью! Прочитано байтов: ") + Number(received) +
+         QStringLiteral(" из ") + Number(count) + QStringLiteral(".");
+}
+
+}  // namespace
+
 // One F1h block after another until the count is covered, a block comes back short, or
-// something stops the read; every end closes the file (the caller's DumpFile).
-void TForm7::ReadBlocks(status::DumpFile& file, int64_t start, int64_t count, int limit, int waitBase) {
+// something stops the read.
+TForm7::ReadEnd TForm7::ReadBlocks(status::DumpTarget& target, int64_t start, int64_t count, int limit,
+                                   int waitBase) {
   const std::string password = platform::ToCp1251(Edit3->text());
   const int64_t end = start + count;
   int64_t address = start;
   int64_t received = 0;
   int repeatTotal = 0;
-  auto finish = [&] {
-    file.Close();
-    if (received < count) {
-      ui::ShowMessage(QStringLiteral("Чтение данных завершено не полностью! Прочитано байтов: ") + Number(received) +
-                      QStringLiteral(" из ") + Number(count) + QStringLiteral("."));
-    } else {
-      ui::ShowMessage(kReadDone);
-    }
-  };
   for (;;) {
-    const std::string data = status::FlashReadData(password, address);
-    qzlink::TReply* reply = nullptr;
-    for (int r = 0;; ++r) {
-      reply = qzlink::SendCommand(kReadBlock, data);
-      if (!session::KeepReply(reply)) return;
-      Edit8->setText(Number(qzlink::GetWaitCount() - waitBase));
-      if (reply->Has(qzlink::StatusTimeout)) {
-        ui::ShowMessage(QStringLiteral("Ошибка! Таймаут устройства! Чтение данных остановлено."));
-        return;
-      }
-      ShowReply(*reply);
-      if (session::ReplyIsGood(*reply)) {
-        repeatTotal += r;
-        break;
-      }
-      if (r >= limit) {
-        ui::ShowMessage(QStringLiteral("Ошибка чтения данных из флеш-памяти. \nЧтение данных остановлено. ErrCode=") +
-                        platform::FromCp1251(reply->ErrorCode));
-        return;
-      }
-      Edit8->setText(Number(repeatTotal + r + 1));
-    }
-
+    QString failure;
+    const qzlink::TReply* reply =
+        ExchangeReadBlock(status::FlashReadData(password, address), limit, waitBase, repeatTotal, &failure);
+    if (reply == nullptr) return {false, failure};
     const int64_t announced = status::AnnouncedByteCount(reply->Field(0));
-    const int64_t n = std::min(count - received, announced);
-    const std::optional<std::string> bytes = status::HexToBlock(reply->Field(1), n);
-    if (!bytes) {
-      ui::ShowMessage(QStringLiteral("Информация переданная регистратором неверна. Чтение данных остановлено."));
-      return;
-    }
-    if (!file.Append(*bytes)) {
-      ui::ShowMessage(QStringLiteral("Ошибка записи в файл! Чтение данных остановлено."));
-      return;
-    }
-    received += static_cast<int64_t>(bytes->size());
-    if (announced < status::kFlashBlockBytes) return finish();
-
+    if (std::optional<QString> bad = AppendBlock(*reply, std::min(count - received, announced), target, received))
+      return {false, *bad};
+    if (announced < status::kFlashBlockBytes) return {true, ReadCompleteMessage(received, count)};
     address = announced > INT64_MAX - address ? INT64_MAX : address + announced;
-    ShowProgress(address, start, count);
-    ui::ProcessMessages();
-    if (StopRequested) {
-      ui::ShowMessage(QStringLiteral("Чтение данных остановлено пользователем."));
-      return;
-    }
-    if (address >= end) return finish();
+    if (!BlockDone(address, start, count)) return {false, kReadStopped};
+    if (address >= end) return {true, ReadCompleteMessage(received, count)};
   }
+}
+
+qzlink::TReply* TForm7::ExchangeReadBlock(const std::string& data, int limit, int waitBase, int& repeatTotal,
+                                          QString* failure) {
+  for (int r = 0;; ++r) {
+    qzlink::TReply* reply = qzlink::SendCommand(kReadBlock, data);
+    if (!session::KeepReply(reply)) return nullptr;
+    Edit8->setText(Number(qzlink::GetWaitCount() - waitBase));
+    if (reply->Has(qzlink::StatusTimeout)) {
+      *failure = QStringLiteral("Ошибка! Таймаут устройства! Чтение данных остановлено.");
+      return nullptr;
+    }
+    ShowReply(*reply);
+    if (session::ReplyIsGood(*reply)) {
+      repeatTotal += r;
+      return reply;
+    }
+    if (r >= limit) {
+      *failure = QStringLiteral("Ошибка чтения данных из флеш-памяти. \nЧтение данных остановлено. ErrCode=") +
+                 platform::FromCp1251(reply->ErrorCode);
+      return nullptr;
+    }
+    Edit8->setText(Number(repeatTotal + r + 1));
+  }
+}
+
+std::optional<QString> TForm7::AppendBlock(const qzlink::TReply& reply, int64_t wanted, status::DumpTarget& target,
+                                           int64_t& received) {
+  const status::HexBlock block = status::DecodeHexBlock(reply.Field(1), wanted);
+  const int64_t before = target.Written();
+  const platform::FileResult appended = target.Append(block.bytes);
+  received += target.Written() - before;
+  if (!appended)
+    return QStringLiteral("Ошибка записи в файл ") + target.Path() + QStringLiteral(": ") + appended.reason +
+           QStringLiteral("! Чтение данных остановлено.");
+  if (!block.complete) return kBadBlock;
+  return std::nullopt;
+}
+
+// A complete read replaces the dump file; any other end leaves it as it was and keeps
+// the bytes read in a file beside it, named in the message.
+void TForm7::FinishRead(status::DumpTarget& target, const ReadEnd& end) {
+  if (end.complete) {
+    const platform::FileResult done = target.Complete();
+    ui::ShowMessage(done ? end.message
+                         : QStringLiteral("Не удалось записать файл ") + target.Path() + QStringLiteral(": ") +
+                               done.reason + QStringLiteral(". Прежний файл оставлен без изменений."));
+    return;
+  }
+  const qint64 read = target.Written();
+  QString kept;
+  const platform::FileResult keeping = target.KeepPart(&kept);
+  if (end.message.isEmpty() && kept.isEmpty() && keeping) return;  // nothing to say
+  QStringList lines;
+  if (!end.message.isEmpty()) lines << end.message;
+  if (!kept.isEmpty()) {
+    lines << QStringLiteral("Прочитанные байты (%1) сохранены в файле %2; файл %3 не изменён.")
+                 .arg(Number(read), kept, target.Path());
+  } else if (!keeping) {
+    lines << QStringLiteral("Прочитанные байты не сохранены в файле %1: %2. Файл %3 не изменён.")
+                 .arg(status::PartPath(target.Path()), keeping.reason, target.Path());
+  } else {
+    lines << QStringLiteral("Файл %1 не изменён.").arg(target.Path());
+  }
+  ui::ShowMessage(lines.join(QLatin1Char('\n')));
 }
 
 void TForm7::Button4Click() {
@@ -293,8 +355,8 @@ void TForm7::Button4Click() {
 
   StartTransfer(start);
   status::DumpFile file;
-  if (!file.Open(path)) {
-    ui::ShowMessage(QStringLiteral("Не удалось открыть файл ") + path +
+  if (const platform::FileResult opened = file.Open(path); !opened) {
+    ui::ShowMessage(QStringLiteral("Не удалось открыть файл ") + path + QStringLiteral(": ") + opened.reason +
                     QStringLiteral("! Запись данных в флеш-память отменена!"));
     return;
   }
@@ -303,8 +365,7 @@ void TForm7::Button4Click() {
     ui::ShowMessage(kWriteDone);
     return;
   }
-  TransferButtons busy{Button1, Button2, Button3, Button4};
-  WriteBlocks(file, start, count);
+  RunTransfer([&] { WriteBlocks(file, start, count); });
 }
 
 void TForm7::WriteBlocks(status::DumpFile& file, int64_t start, int64_t count) {
@@ -328,9 +389,7 @@ void TForm7::WriteBlocks(status::DumpFile& file, int64_t start, int64_t count) {
       return;
     }
     address += n;
-    ShowProgress(address, start, count);
-    ui::ProcessMessages();
-    if (StopRequested) {
+    if (!BlockDone(address, start, count)) {
       ui::ShowMessage(QStringLiteral("Запись данных остановлено пользователем."));
       return;
     }

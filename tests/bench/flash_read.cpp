@@ -37,8 +37,8 @@ void BM_FlashRead1MiB(benchmark::State& state) {
   int64_t faults = 0;
   for (auto _ : state) {
     const auto began = std::chrono::steady_clock::now();
-    status::DumpFile file;
-    file.Create(dir.filePath(QStringLiteral("flash_0_1048576.bin")));
+    status::DumpTarget file;
+    file.Begin(dir.filePath(QStringLiteral("flash_0_1048576.bin")));
     int64_t received = 0;
     while (received < kBytes) {
       qzlink::TReply* reply = link.SendCommand(0xF1, status::FlashReadData("000000", received));
@@ -56,7 +56,7 @@ void BM_FlashRead1MiB(benchmark::State& state) {
       wireSeconds += static_cast<double>(reply->SentFrame.size() + reply->ReceivedFrame.size()) * 10.0 / kBitsPerSecond;
       if ((reg.RequestCount() & 1023) == 0) reg.ClearRequests();
     }
-    file.Close();
+    file.Complete();
     elapsedSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   }
   state.SetBytesProcessed(state.iterations() * kBytes);

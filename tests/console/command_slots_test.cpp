@@ -74,14 +74,20 @@ TEST_F(CommandWindowTest, RestoreWithoutTheSectionEmptiesTheSlots) {
   EXPECT_TRUE(Form14->Edit1->text().isEmpty());
 }
 
-TEST_F(CommandWindowTest, ASaveThatCannotBeWrittenSaysNothing) {
+TEST_F(CommandWindowTest, ASaveThatCannotBeWrittenIsReportedForEachKey) {
   // The configuration file's name taken by a folder: nothing can be written there.
   const QString elsewhere = ws_.Path(QStringLiteral("elsewhere"));
   ASSERT_TRUE(QDir().mkpath(elsewhere + QStringLiteral("/qzinit.ini")));
   QDir::setCurrent(elsewhere);
   FillSlots({{{"21", "a;"}, {"", ""}, {"", ""}, {"", ""}}});
   Form14->Button7Click();
-  EXPECT_TRUE(presenter_.messages().isEmpty());
+  const QStringList shown = presenter_.messages();
+  ASSERT_EQ(shown.size(), 8);
+  for (const QString& message : shown)
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Не удалось записать файл ") + elsewhere + QStringLiteral("/qzinit.ini")))
+        << message.toStdString();
+  EXPECT_TRUE(shown[0].contains(QStringLiteral("[Commands] Code1")));
+  EXPECT_TRUE(shown[7].contains(QStringLiteral("[Commands] Params4")));
   EXPECT_TRUE(QFileInfo(elsewhere + QStringLiteral("/qzinit.ini")).isDir());
   QDir::setCurrent(ws_.Path(QString()));
 }

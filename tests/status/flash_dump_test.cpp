@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -56,6 +58,29 @@ TEST(FlashDump, HexFieldsTakeUpperCaseDigitsOnly) {
   EXPECT_FALSE(status::HexToBlock("00", std::numeric_limits<int64_t>::max()).has_value());
 }
 
+TEST(FlashDump, ABadFieldGivesTheBytesBeforeItsFirstBadPair) {
+  const struct {
+    const char* field;
+    int64_t n;
+    std::string bytes;
+    bool complete;
+  } cases[] = {
+      {"0A0B0C", 3, std::string("\x0a\x0b\x0c", 3), true},
+      {"0A0B0CxD0E", 5, std::string("\x0a\x0b\x0c", 3), false},  // bad at the fourth byte
+      {"0A0b", 2, std::string("\x0a", 1), false},
+      {"0A0", 2, std::string("\x0a", 1), false},                    // the field ends inside
+      {"zz", 1, std::string(), false},
+      {"00", std::numeric_limits<int64_t>::max(), std::string(1, '\0'), false},
+      {"", 0, std::string(), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    const status::HexBlock block = status::DecodeHexBlock(c.field, c.n);
+    EXPECT_EQ(block.bytes, c.bytes);
+    EXPECT_EQ(block.complete, c.complete);
+  }
+}
+
 TEST(FlashDump, AnnouncedCountReadsLeadingDigits) {
   EXPECT_EQ(status::AnnouncedByteCount("50"), 50);
   EXPECT_EQ(status::AnnouncedByteCount("  20x"), 20);
@@ -85,16 +110,43 @@ TEST(FlashDump, FileReadsWhatItWroteAndStopsAtItsEnd) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString path = dir.filePath(QStringLiteral("d_0_3.bin"));
-  status::DumpFile out;
-  ASSERT_TRUE(out.Create(path));
-  EXPECT_TRUE(out.Append(std::string("\x01\x02\x03", 3)));
-  out.Close();
+  status::DumpTarget out;
+  ASSERT_TRUE(out.Begin(path));
+  EXPECT_TRUE(out.Append(std::string("\x01\x02", 2)));
+  EXPECT_TRUE(out.Append(std::string("\x03", 1)));
+  EXPECT_EQ(out.Written(), 3);
+  EXPECT_FALSE(QFile::exists(path));  // nothing under the name before the read completes
+  ASSERT_TRUE(out.Complete());
   status::DumpFile in;
   ASSERT_TRUE(in.Open(path));
   EXPECT_EQ(in.Next(2), std::string("\x01\x02", 2));
   EXPECT_FALSE(in.Next(2).has_value());
   EXPECT_FALSE(status::DumpFile().Open(dir.filePath(QStringLiteral("missing.bin"))));
-  EXPECT_FALSE(status::DumpFile().Create(dir.filePath(QStringLiteral("no/such/folder.bin"))));
+  EXPECT_FALSE(status::DumpTarget().Begin(dir.filePath(QStringLiteral("no/such/folder.bin"))));
+}
+
+TEST(FlashDump, AReadThatEndsEarlyKeepsItsBytesBesideTheDump) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("d.bin"));
+  QString kept;
+  {
+    status::DumpTarget nothing;
+    ASSERT_TRUE(nothing.Begin(path));
+    ASSERT_TRUE(nothing.KeepPart(&kept));
+    EXPECT_TRUE(kept.isEmpty());  // no byte read: no file kept
+  }
+  status::DumpTarget some;
+  ASSERT_TRUE(some.Begin(path));
+  ASSERT_TRUE(some.Append("ab"));
+  ASSERT_TRUE(some.KeepPart(&kept));
+  EXPECT_EQ(kept, status::PartPath(path));
+  EXPECT_EQ(kept, path + QStringLiteral(".part"));
+  QFile part(kept);
+  ASSERT_TRUE(part.open(QIODevice::ReadOnly));
+  EXPECT_EQ(part.readAll(), "ab");
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("d.bin.part")});
 }
 
 }  // namespace

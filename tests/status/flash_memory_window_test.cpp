@@ -5,8 +5,11 @@
 #include <QFile>
 #include <QKeyEvent>
 
+#include <memory>
+
 #include "sim/commands.h"
 #include "status/flash_memory_window.h"
+#include "support/file_faults.h"
 
 namespace windowtest {
 namespace {
@@ -56,6 +59,32 @@ class FlashMemoryWindowTest : public WindowTest {
     SetBounds(start, count);
     presenter_.answerFile(path);
     Form7->Button3->click();
+  }
+  // F1h answered from `flash` (50 bytes a block) until the register falls silent at
+  // block `silentAt` (1 for the first; 0 never).
+  void ServeFlash(const std::string& flash, int silentAt) {
+    if (silentAt == 1) Silence();
+    auto served = std::make_shared<int>(0);
+    reg_.On(0xF1, [flash, silentAt, served](sim::Register& r, const sim::Request& req) {
+      if (++*served + 1 == silentAt) r.AddFault(sim::Fault{sim::Fault::Silence, -1});
+      const auto address = static_cast<size_t>(sim::Fields(req).Int(1).value_or(0));
+      return sim::MakeReply(r, "50;" + Hex(flash.substr(std::min(address, flash.size()), 50)) + ";");
+    });
+  }
+  static std::string Hex(const std::string& bytes) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (char c : bytes) {
+      hex += kDigits[static_cast<uint8_t>(c) >> 4];
+      hex += kDigits[static_cast<uint8_t>(c) & 0x0F];
+    }
+    return hex;
+  }
+  // The line a read that ended early adds: where its bytes are, the dump left as it was.
+  static QString KeptLine(int bytes, const QString& path) {
+    return QStringLiteral("Прочитанные байты (%1) сохранены в файле %2.part; файл %2 не изменён.")
+        .arg(bytes)
+        .arg(path);
   }
   // The addresses (field 1) of the requests with this code.
   std::vector<std::string> Addresses(uint8_t cmd) const {
@@ -211,8 +240,9 @@ TEST_F(FlashMemoryWindowTest, StopAndEscEndAReadAfterTheRunningBlock) {
       EXPECT_TRUE(Form7->Button1->isEnabled());
     });
     EXPECT_EQ(Addresses(0xF1).size(), 1u);
-    EXPECT_EQ(FileBytes(path), original.substr(0, 50));
-    EXPECT_EQ(presenter_.lastMessage(), QStringLiteral("Чтение данных остановлено пользователем."));
+    EXPECT_EQ(FileBytes(path), "<missing>");  // a stopped read replaces nothing
+    EXPECT_EQ(FileBytes(path + QStringLiteral(".part")), original.substr(0, 50));
+    EXPECT_EQ(presenter_.lastMessage(), QStringLiteral("Чтение данных остановлено пользователем.\n") + KeptLine(50, path));
     EXPECT_EQ(Form7->Edit6->text(), QStringLiteral("50"));
     EXPECT_EQ(Form7->CGauge1->value(), 25);
   }
@@ -244,7 +274,7 @@ struct ReadFailure {
   const char* data;
   const char* message;
   size_t requests;
-  size_t fileBytes;
+  size_t partBytes;  // the bytes kept beside the dump (none: no such file)
 };
 
 void PrintTo(const ReadFailure& c, std::ostream* os) { *os << c.name; }
@@ -259,17 +289,26 @@ TEST_P(FlashReadFailureTest, StopsWithItsMessage) {
     Silence();
   }
   const QString path = ws_.Path(QStringLiteral("failed.bin"));
+  WriteFile(path, "earlier dump");
   WithWindow([&] { Read(QStringLiteral("0"), QStringLiteral("120"), path); });
-  EXPECT_EQ(presenter_.lastMessage(), QString::fromUtf8(c.message));
+  const QString kept = c.partBytes > 0 ? KeptLine(static_cast<int>(c.partBytes), path)
+                                       : QStringLiteral("Файл %1 не изменён.").arg(path);
+  EXPECT_EQ(presenter_.lastMessage(), QString::fromUtf8(c.message) + QStringLiteral("\n") + kept);
   EXPECT_EQ(Addresses(0xF1).size(), c.requests);
-  EXPECT_EQ(FileBytes(path).size(), c.fileBytes);
+  EXPECT_EQ(FileBytes(path), "earlier dump");
+  if (c.partBytes > 0) {
+    EXPECT_EQ(FileBytes(path + QStringLiteral(".part")).size(), c.partBytes);
+  } else {
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".part")));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Flash, FlashReadFailureTest,
     ::testing::Values(
         ReadFailure{"LowerCaseDigits", "0000", "2;0a0b;", "Информация переданная регистратором неверна. Чтение данных остановлено.", 1, 0},
-        ReadFailure{"FieldTooShort", "0000", "2;0A;", "Информация переданная регистратором неверна. Чтение данных остановлено.", 1, 0},
+        ReadFailure{"FieldTooShort", "0000", "2;0A;", "Информация переданная регистратором неверна. Чтение данных остановлено.", 1, 1},
+        ReadFailure{"BadPairAtTheThirdByte", "0000", "5;0A0B0CxD0E;", "Информация переданная регистратором неверна. Чтение данных остановлено.", 1, 3},
         ReadFailure{"NoHexField", "0000", "2;", "Информация переданная регистратором неверна. Чтение данных остановлено.", 1, 0},
         ReadFailure{"RefusedThreeTimes", "0102", "", "Ошибка чтения данных из флеш-памяти. \nЧтение данных остановлено. ErrCode=0102", 3, 0},
         ReadFailure{"Silence", nullptr, "", "Ошибка! Таймаут устройства! Чтение данных остановлено.", 2, 0}),
@@ -344,6 +383,94 @@ TEST_F(FlashMemoryWindowTest, ACountOfZeroMakesAnEmptyFileAndSendsNothing) {
   });
   EXPECT_EQ(FileBytes(path), "");
   EXPECT_TRUE(Requests().empty());
+}
+
+// A register that falls silent part-way: the earlier dump keeps its bytes and those read
+// are beside it, in the file the message names; a read that completes replaces the dump.
+TEST_F(FlashMemoryWindowTest, ASilentRegisterLeavesTheEarlierDumpAndKeepsWhatWasRead) {
+  const std::string flash = FillFlash(0, 200);
+  const std::string earlier(4000, 'E');
+  const QString path = ws_.Path(QStringLiteral("dump.bin"));
+  const QString timeout = QStringLiteral("Ошибка! Таймаут устройства! Чтение данных остановлено.\n");
+  for (int silentAt : {1, 3}) {
+    SCOPED_TRACE(silentAt);
+    WriteFile(path, earlier);
+    QFile::remove(path + QStringLiteral(".part"));
+    reg_.ClearFaults();
+    ServeFlash(flash, silentAt);
+    presenter_.clear();
+    WithWindow([&] { Read(QStringLiteral("0"), QStringLiteral("200"), path); });
+    EXPECT_EQ(FileBytes(path), earlier);
+    if (silentAt == 1) {
+      EXPECT_EQ(presenter_.lastMessage(), timeout + QStringLiteral("Файл %1 не изменён.").arg(path));
+      EXPECT_FALSE(QFile::exists(path + QStringLiteral(".part")));
+    } else {
+      EXPECT_EQ(presenter_.lastMessage(), timeout + KeptLine(100, path));
+      EXPECT_EQ(FileBytes(path + QStringLiteral(".part")), flash.substr(0, 100));
+    }
+  }
+  reg_.ClearFaults();
+  ServeFlash(flash, 0);
+  WithWindow([&] { Read(QStringLiteral("0"), QStringLiteral("200"), path); });
+  EXPECT_EQ(presenter_.lastMessage(), QStringLiteral("Успешно. Чтение данных завершено."));
+  EXPECT_EQ(FileBytes(path), flash);
+  EXPECT_EQ(testsupport::FolderNames(ws_.Path(QString())),
+            (QStringList{"dump.bin", "dump.bin.part", "qzinit.ini"}));  // no temporary file left
+}
+
+// A block whose hexadecimal field goes bad part-way gives the bytes before the bad pair.
+TEST_F(FlashMemoryWindowTest, ABadFieldKeepsTheGoodBytesOfItsBlock) {
+  const std::string flash = FillFlash(0, 100);
+  auto served = std::make_shared<int>(0);
+  reg_.On(0xF1, [flash, served](sim::Register& r, const sim::Request&) {
+    std::string hex = Hex(flash.substr(static_cast<size_t>(*served) * 50, 50));
+    if (++*served == 2) hex[7] = 'g';  // the fourth byte of the second block
+    return sim::MakeReply(r, "50;" + hex + ";");
+  });
+  const QString path = ws_.Path(QStringLiteral("bad.bin"));
+  WithWindow([&] { Read(QStringLiteral("0"), QStringLiteral("100"), path); });
+  EXPECT_EQ(presenter_.lastMessage(),
+            QStringLiteral("Информация переданная регистратором неверна. Чтение данных остановлено.\n") +
+                KeptLine(53, path));
+  EXPECT_EQ(FileBytes(path + QStringLiteral(".part")), flash.substr(0, 53));
+  EXPECT_EQ(Addresses(0xF1).size(), 2u);
+}
+
+// Closing the window during a read or a write stops it after the running block, as
+// "Остановить" does; the window closes when the transfer has ended.
+TEST_F(FlashMemoryWindowTest, ClosingTheWindowStopsATransferFirst) {
+  const std::string flash = FillFlash(0, 200);
+  const QString dump = ws_.Path(QStringLiteral("all_0_200.bin"));
+  WriteFile(dump, flash);
+  const struct {
+    const char* name;
+    uint8_t code;
+    QString message;
+    std::function<void()> start;
+  } cases[] = {
+      {"read", 0xF1, QStringLiteral("Чтение данных остановлено пользователем.\n") + KeptLine(50, ws_.Path("closed.bin")),
+       [&] { Read(QStringLiteral("0"), QStringLiteral("200"), ws_.Path(QStringLiteral("closed.bin"))); }},
+      {"write", 0xF2, QStringLiteral("Запись данных остановлено пользователем."),
+       [&] {
+         presenter_.answerFile(dump);
+         Form7->Button4->click();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TakeRequests();
+    presenter_.clear();
+    bool visibleAfter = true;
+    WithWindow([&] {
+      QMetaObject::invokeMethod(Form7, &QWidget::close, Qt::QueuedConnection);
+      c.start();
+      visibleAfter = Form7->isVisible();
+    });
+    EXPECT_EQ(Addresses(c.code).size(), 1u);
+    EXPECT_EQ(presenter_.lastMessage(), c.message);
+    EXPECT_FALSE(visibleAfter);
+    EXPECT_TRUE(Form7->Button1->isEnabled());
+  }
 }
 
 }  // namespace
