@@ -103,7 +103,7 @@ ScriptEnd ScriptInterpreter::Continue(const QString& fileName, int fromLine) {
     }
     linePos_ = nextPos_++;
     lineAsRead_ = file_.Line(linePos_);
-    host_.ShowLineNumber(++lineNumber_);
+    if (!CountLine()) break;
     host_.ProcessMessages();
     if (lineAsRead_.front() == ';') continue;
     if (lineAsRead_.front() == '+') {
@@ -131,7 +131,7 @@ ScriptEnd ScriptInterpreter::Step(const QString& fileName, int fromLine) {
   lineNumber_ = fromLine;
   // The line after the one the number names (none dropped for a negative number).
   for (int index = fromLine > 0 ? fromLine : 0;; ++index) {
-    host_.ShowLineNumber(++lineNumber_);
+    if (!CountLine()) return ScriptEnd::Ended;
     host_.ProcessMessages();
     if (index >= file_.LineCount()) {
       host_.ShowMessage(text::EndOfFile());

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 #include "console/script_messages.h"
 #include "console/script_support.h"
@@ -111,7 +112,10 @@ ScriptEnd ScriptInterpreter::Run(const QString& fileName) {
     }
     linePos_ = nextPos_++;
     lineAsRead_ = file_.Line(linePos_);
-    host_.ShowLineNumber(++lineNumber_);
+    if (!CountLine()) {
+      FinishEnded();
+      return ScriptEnd::Ended;
+    }
     host_.ProcessMessages();
 
     const ScriptLineInfo info = ClassifyLine(lineAsRead_);
@@ -145,6 +149,15 @@ ScriptEnd ScriptInterpreter::Run(const QString& fileName) {
       return ScriptEnd::Stopped;
     }
   }
+}
+
+bool ScriptInterpreter::CountLine() {
+  if (lineNumber_ == std::numeric_limits<int>::max()) {
+    host_.ShowMessage(text::LineNumberTooLarge());
+    return false;
+  }
+  host_.ShowLineNumber(++lineNumber_);
+  return true;
 }
 
 void ScriptInterpreter::FinishEnded() {

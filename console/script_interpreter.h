@@ -233,6 +233,9 @@ class ScriptInterpreter {
   // `known` keeps where the skip from each line stopped.
   int SkipForward(int from, Keyword open, Keyword close, Keyword stopAt, std::vector<int>& known);
 
+  // One more line read, shown in the line-number field; false (message shown) when the
+  // count cannot grow any further.
+  bool CountLine();
   void FinishEnded();
 
   ScriptHost& host_;

@@ -76,5 +76,6 @@ QString NoOpenIf(const QString& keyword, int line) {
 QString NoOpenWhile(int line) { return AtLine("Ошибка - EndWhile без оператора While.", line); }
 
 QString BadLineNumber() { return U("Ошибка - номер строки скрипта не является числом."); }
+QString LineNumberTooLarge() { return U("Ошибка - номер строки скрипта больше 2147483647."); }
 
 }  // namespace console::script_text

@@ -63,5 +63,7 @@ QString NoOpenWhile(int line);
 
 // The line number of Continue and Step that is no integer.
 QString BadLineNumber();
+// A line count that cannot grow any further.
+QString LineNumberTooLarge();
 
 }  // namespace console::script_text

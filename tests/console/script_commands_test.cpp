@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "link/log_mask.h"
 
 namespace scripttest {
@@ -265,6 +267,40 @@ TEST_F(CommandTest, StepNeitherClearsNorHeedsTheStopRequest) {
   EXPECT_EQ(interp.Step(WriteScript("21000000;\n"), 0), ScriptEnd::Done);
   EXPECT_TRUE(interp.StopRequested());
   EXPECT_EQ(TakeSent().size(), 1u);
+}
+
+struct FarLine {
+  const char* name;
+  bool step;  // Step, else Continue
+  int from;
+  ScriptEnd end;
+  std::vector<std::string> messages;
+  std::vector<int> lineNumbers;
+  std::size_t sent;
+};
+
+// Line numbers at both ends of the integer range: counted on without a wrap.
+TEST_F(CommandTest, LineNumbersAtTheEndsOfTheIntegerRange) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  const std::string tooLarge = "Ошибка - номер строки скрипта больше 2147483647.";
+  const FarLine cases[] = {
+      {"StepFromTheLargest", true, kMax, ScriptEnd::Ended, {tooLarge}, {}, 0},
+      {"StepFromBelowTheLargest", true, kMax - 1, ScriptEnd::EndOfFile, {kEof}, {kMax, 0}, 0},
+      {"ContinueFromTheLargest", false, kMax, ScriptEnd::EndOfFile, {kEof}, {0}, 0},
+      {"StepFromTheSmallest", true, kMin, ScriptEnd::Done, {}, {kMin + 1}, 1},
+      {"ContinueFromTheSmallest", false, kMin, ScriptEnd::EndOfFile, {kEof}, {kMin + 1, 0}, 1},
+  };
+  const QString file = WriteScript("21000000;\n");
+  for (const FarLine& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.messages.clear();
+    host.lineNumbers.clear();
+    EXPECT_EQ(c.step ? interp.Step(file, c.from) : interp.Continue(file, c.from), c.end);
+    EXPECT_EQ(host.messages, c.messages);
+    EXPECT_EQ(host.lineNumbers, c.lineNumbers);
+    EXPECT_EQ(TakeSent().size(), c.sent);
+  }
 }
 
 TEST_F(CommandTest, LineNumberTextMustBeAnInteger) {

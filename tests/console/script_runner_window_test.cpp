@@ -218,6 +218,23 @@ TEST_F(RunnerTest, StepAndContinueGoOnFromTheLineNumber) {
   });
 }
 
+TEST_F(RunnerTest, StepFromTheLargestLineNumberIsRefusedAndContinueFindsTheEnd) {
+  const QString path = WriteScript("far.txt", "21135790;\n");
+  WithRunner(path, [&] {
+    TakeRequests();
+    Form28->Edit4->setText("2147483647");
+    Form28->Button11Click();
+    EXPECT_EQ(presenter_.messages(), QStringList{QStringLiteral("Ошибка - номер строки скрипта больше 2147483647.")});
+    EXPECT_EQ(Form28->Edit4->text(), "2147483647");
+    EXPECT_TRUE(Form28->Button11->isEnabled());
+    presenter_.clear();
+    Form28->Button8Click();
+    EXPECT_EQ(presenter_.messages(), QStringList{kEof});
+    EXPECT_EQ(Form28->Edit4->text(), "0");
+    EXPECT_TRUE(TakeRequests().empty());
+  });
+}
+
 struct RecentCase {
   int numFiles;
   int count;
