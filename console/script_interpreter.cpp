@@ -548,6 +548,8 @@ ScriptInterpreter::Flow ScriptInterpreter::HandleOper(const ScriptLineInfo& info
       return EndWith(text::NotANumber(FileLine()));
     case OperOutcome::DivisionByZero:
       return EndWith(text::DivisionByZero(FileLine()));
+    case OperOutcome::TooLong:
+      return EndWith(text::ValueTooLong(FileLine()));
   }
   return Flow::Next;
 }

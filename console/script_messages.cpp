@@ -1,5 +1,6 @@
 #include "console/script_messages.h"
 
+#include "console/script_values.h"
 #include "link/link.h"
 #include "platform/cp1251.h"
 
@@ -70,6 +71,10 @@ QString IfTooDeep(int line) { return AtLine("Ошибка - вложенност
 QString WhileTooDeep(int line) { return AtLine("Ошибка - вложенность While больше 100.", line); }
 QString TooManyParameters(int line) { return AtLine("Ошибка - больше 20 параметров в RunCommand.", line); }
 QString FieldOutOfRange(int line) { return AtLine("Ошибка - номер поля ответа вне пределов 0-19.", line); }
+QString ValueTooLong(int line) {
+  return U("Ошибка - текст переменной длиннее ") + QString::number(kMaxValueLength) + U(" байт. Строка ") +
+         QString::number(line) + ".";
+}
 QString NoOpenIf(const QString& keyword, int line) {
   return U("Ошибка - ") + keyword + U(" без оператора If. Строка ") + QString::number(line) + ".";
 }

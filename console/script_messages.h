@@ -58,6 +58,7 @@ QString IfTooDeep(int line);
 QString WhileTooDeep(int line);
 QString TooManyParameters(int line);
 QString FieldOutOfRange(int line);
+QString ValueTooLong(int line);
 QString NoOpenIf(const QString& keyword, int line);
 QString NoOpenWhile(int line);
 

@@ -260,8 +260,11 @@ bool OperationAllowsText(int operation) {
 
 namespace {
 
-OperOutcome Stored(std::string value) { return {OperOutcome::Stored, std::move(value)}; }
 OperOutcome Failed(OperOutcome::Kind kind) { return {kind, {}}; }
+OperOutcome Stored(std::string value) {
+  if (value.size() > kMaxValueLength) return Failed(OperOutcome::TooLong);
+  return {OperOutcome::Stored, std::move(value)};
+}
 OperOutcome Kept() { return {OperOutcome::Kept, {}}; }
 
 // Both operands converted (ScriptToInt or ScriptToFloat); false when either does not.
@@ -321,7 +324,14 @@ OperOutcome RandomNumber(const OperInput& in) {
 OperOutcome CharacterCopies(const OperInput& in) {
   int64_t a = 0, b = 0;
   if (!IntOperands(in, a, b)) return Failed(OperOutcome::NotANumber);
+  if (b > static_cast<int64_t>(kMaxValueLength)) return Failed(OperOutcome::TooLong);
   return Stored(b > 0 ? std::string(static_cast<std::size_t>(b), static_cast<char>(a & 0xFF)) : std::string());
+}
+
+// 5: a followed by b.
+OperOutcome Concatenation(const OperInput& in) {
+  if (in.a.size() + in.b.size() > kMaxValueLength) return Failed(OperOutcome::TooLong);
+  return Stored(std::string(in.a) + std::string(in.b));
 }
 
 // 12: characters 5-6, 3-4 and 1-2 of a.
@@ -353,7 +363,7 @@ OperOutcome ComputeOperation(int operation, const OperInput& in) {
   switch (operation) {
     case 0: case 1: case 2: case 3: case 4:
       return IntegerArithmetic(operation, in);
-    case 5: return Stored(std::string(in.a) + std::string(in.b));
+    case 5: return Concatenation(in);
     case 6: case 14: case 15: case 16:
       return FloatArithmetic(operation, in);
     case 7: return RandomNumber(in);
