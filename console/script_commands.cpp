@@ -48,9 +48,10 @@ void ScriptInterpreter::ShowReplyFields(const qzlink::TReply& reply) {
   host_.ShowResult(Q(Bounded(reply.ReceivedFrame, 4, 4)), status);
 }
 
-bool ScriptInterpreter::SendCommandLine(std::string_view line) {
+bool ScriptInterpreter::SendCommandLine(std::string_view line, bool heedStop) {
   host_.ShowCommandLine(Q(Bounded(line, 0, 2)), Q(Bounded(line, 2, 6)), Q(Bounded(line, 9)));
   host_.ProcessMessages();
+  if (heedStop && stopRequested_) return true;  // not failed: the caller ends on the request
   if (line.size() < 9) {
     host_.ShowMessage(text::ShortCommandLine(FileLine()));
     return false;
@@ -105,6 +106,10 @@ ScriptEnd ScriptInterpreter::Continue(const QString& fileName, int fromLine) {
     lineAsRead_ = file_.Line(linePos_);
     if (!CountLine()) break;
     host_.ProcessMessages();
+    if (stopRequested_) {
+      end = ScriptEnd::Stopped;
+      break;
+    }
     if (lineAsRead_.front() == ';') continue;
     if (lineAsRead_.front() == '+') {
       if (!host_.NoOutput()) host_.AddMonitorLine(text::CommentLine(Q(lineAsRead_.substr(1))));
@@ -112,7 +117,7 @@ ScriptEnd ScriptInterpreter::Continue(const QString& fileName, int fromLine) {
     }
     const std::string_view line = CutTrailingControls(lineAsRead_);
     if (line.empty()) continue;
-    if (!SendCommandLine(line)) break;
+    if (!SendCommandLine(line, true)) break;
     host_.ProcessMessages();
     if (stopRequested_) {
       end = ScriptEnd::Stopped;
@@ -120,8 +125,7 @@ ScriptEnd ScriptInterpreter::Continue(const QString& fileName, int fromLine) {
     }
     if (!host_.NoRepaint()) host_.Repaint();
   }
-  FinishEnded();
-  return end;
+  return FinishEnded(end);
 }
 
 ScriptEnd ScriptInterpreter::Step(const QString& fileName, int fromLine) {
@@ -147,7 +151,7 @@ ScriptEnd ScriptInterpreter::Step(const QString& fileName, int fromLine) {
     if (lineAsRead_.front() == ';') return ScriptEnd::Done;
     const std::string_view line = CutTrailingControls(lineAsRead_);
     if (lineAsRead_.size() < 2 || line.empty()) continue;  // passed over: one line further
-    if (!SendCommandLine(line)) return ScriptEnd::Ended;
+    if (!SendCommandLine(line, false)) return ScriptEnd::Ended;
     host_.ProcessMessages();
     if (!host_.NoRepaint()) host_.Repaint();
     return ScriptEnd::Done;

@@ -107,48 +107,37 @@ ScriptEnd ScriptInterpreter::Run(const QString& fileName) {
     if (nextPos_ >= file_.LineCount()) {
       host_.ShowMessage(text::EndOfFile());
       host_.ShowLineNumber(0);
-      FinishEnded();
-      return ScriptEnd::EndOfFile;
+      return FinishEnded(ScriptEnd::EndOfFile);
     }
     linePos_ = nextPos_++;
     lineAsRead_ = file_.Line(linePos_);
-    if (!CountLine()) {
-      FinishEnded();
-      return ScriptEnd::Ended;
-    }
+    if (!CountLine()) return FinishEnded(ScriptEnd::Ended);
     host_.ProcessMessages();
-
-    const ScriptLineInfo info = ClassifyLine(lineAsRead_);
-    Flow flow = Flow::Next;
-    switch (info.kind) {
-      case LineKind::Empty:
-      case LineKind::Comment:
-        break;
-      case LineKind::ShownComment:
-        if (!host_.NoOutput()) host_.AddMonitorLine(text::CommentLine(Q(info.line.substr(1))));
-        break;
-      case LineKind::Statement:
-        flow = HandleStatement(info);
-        break;
-      case LineKind::Raw:
-        if (!SendCommandLine(info.line)) {
-          flow = Flow::End;
-        } else {
-          host_.ProcessMessages();
-          if (!stopRequested_ && !host_.NoRepaint()) host_.Repaint();
-        }
-        break;
-    }
-    if (flow == Flow::End) {
-      FinishEnded();
-      return ScriptEnd::Ended;
-    }
+    if (stopRequested_) return FinishEnded(ScriptEnd::Stopped);
+    const Flow flow = HandleLine(ClassifyLine(lineAsRead_));
+    if (flow == Flow::End) return FinishEnded(ScriptEnd::Ended);
     if (flow == Flow::Abandon) return ScriptEnd::Abandoned;
-    if (stopRequested_) {
-      FinishEnded();
-      return ScriptEnd::Stopped;
-    }
+    if (stopRequested_) return FinishEnded(ScriptEnd::Stopped);
   }
+}
+
+ScriptInterpreter::Flow ScriptInterpreter::HandleLine(const ScriptLineInfo& info) {
+  switch (info.kind) {
+    case LineKind::Empty:
+    case LineKind::Comment:
+      return Flow::Next;
+    case LineKind::ShownComment:
+      if (!host_.NoOutput()) host_.AddMonitorLine(text::CommentLine(Q(info.line.substr(1))));
+      return Flow::Next;
+    case LineKind::Statement:
+      return HandleStatement(info);
+    case LineKind::Raw:
+      if (!SendCommandLine(info.line, true)) return Flow::End;
+      host_.ProcessMessages();
+      if (!stopRequested_ && !host_.NoRepaint()) host_.Repaint();
+      return Flow::Next;
+  }
+  return Flow::Next;
 }
 
 bool ScriptInterpreter::CountLine() {
@@ -160,8 +149,9 @@ bool ScriptInterpreter::CountLine() {
   return true;
 }
 
-void ScriptInterpreter::FinishEnded() {
+ScriptEnd ScriptInterpreter::FinishEnded(ScriptEnd end) {
   if (!host_.NoRepaint()) host_.Repaint();
+  return end;
 }
 
 ScriptInterpreter::Flow ScriptInterpreter::EndWith(const QString& message) {

@@ -55,7 +55,8 @@ class ScriptHost {
   // Runs pending window messages (the stop button may be pressed meanwhile).
   virtual void ProcessMessages() = 0;
   virtual void Repaint() = 0;
-  // A pause that keeps no window running.
+  // The pause of a Delay line: runs window messages meanwhile (so that "Стоп" can be
+  // pressed) and ends early once the stop request is set.
   virtual void Pause(int ms) = 0;
 
   // 1 serial port, 2 USB, 3 relay server.
@@ -116,7 +117,8 @@ class ScriptInterpreter {
   // through the host) when it is none.
   std::optional<int> LineNumberFrom(const QString& text);
 
-  // "Стоп": looked at after every line of a run and after every command of Continue.
+  // "Стоп": looked at by a run and by Continue before a line is handled and before a
+  // command line is sent, and after every line of a run and every command of Continue.
   void RequestStop() { stopRequested_ = true; }
   void ClearStopRequest() { stopRequested_ = false; }
   bool StopRequested() const { return stopRequested_; }
@@ -188,6 +190,8 @@ class ScriptInterpreter {
   void ResetRun();
   int FileLine() const { return linePos_ + 1; }
 
+  // A line of the run, by its kind.
+  Flow HandleLine(const ScriptLineInfo& info);
   Flow HandleStatement(const ScriptLineInfo& info);
   Flow HandleSet(const ScriptLineInfo& info);
   Flow HandleDelay(const ScriptLineInfo& info);
@@ -201,8 +205,10 @@ class ScriptInterpreter {
   Flow HandleOper(const ScriptLineInfo& info);
   Flow HandlePrint(const ScriptLineInfo& info);
 
-  // A command line (the run's trimmed line, or Continue's and Step's cut line).
-  bool SendCommandLine(std::string_view text);
+  // A command line (the run's trimmed line, or Continue's and Step's cut line): shown in
+  // the command fields and sent; false when it failed (message shown). With `heedStop`, a
+  // stop request that comes while the line is shown keeps it from being sent.
+  bool SendCommandLine(std::string_view text, bool heedStop);
   // Ends the run with a message box (none when the text is empty).
   Flow EndWith(const QString& message);
   Flow Abandon(const QString& message);
@@ -236,7 +242,8 @@ class ScriptInterpreter {
   // One more line read, shown in the line-number field; false (message shown) when the
   // count cannot grow any further.
   bool CountLine();
-  void FinishEnded();
+  // The repaint of a run or Continue that ended; returns `end`.
+  ScriptEnd FinishEnded(ScriptEnd end);
 
   ScriptHost& host_;
   ScriptFile file_;

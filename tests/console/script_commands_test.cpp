@@ -128,6 +128,35 @@ TEST_F(CommandTest, StopEndsTheRunAfterACommand) {
   EXPECT_THAT(host.messages, IsEmpty());
 }
 
+struct StopAt {
+  const char* name;
+  bool viaContinue;  // Continue, else the run
+  int pump;          // the pump at which "Стоп" is pressed
+};
+
+// A stop that comes between two lines (after the next one was read, or while it is shown
+// in the command fields) keeps that line from being sent.
+TEST_F(CommandTest, StopBeforeALineIsSentEndsWithoutIt) {
+  // Pumps per raw line: after it is read, once it is shown, after its reply.
+  const StopAt cases[] = {
+      {"RunAfterTheNextLineIsRead", false, 4},
+      {"RunWhileTheNextLineIsShown", false, 5},
+      {"ContinueAfterTheNextLineIsRead", true, 4},
+      {"ContinueWhileTheNextLineIsShown", true, 5},
+  };
+  const QString file = WriteScript("21000000;\n21000000;\n");
+  for (const StopAt& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.pumps = 0;
+    host.onPump = [&] {
+      if (host.pumps == c.pump) interp.RequestStop();
+    };
+    EXPECT_EQ(c.viaContinue ? interp.Continue(file, 0) : interp.Run(file), ScriptEnd::Stopped);
+    EXPECT_EQ(TakeSent().size(), 1u);
+    EXPECT_THAT(host.messages, IsEmpty());
+  }
+}
+
 TEST_F(CommandTest, RunCommandBuildsItsDataText) {
   EXPECT_EQ(Run(kDecl + "%Set A=\"\"x\"\"\n%RunCommand(33,P,1,\"ab\",A)\n%RunCommand( 33 )\n%RunCommand(33,P,,B)\n"),
             ScriptEnd::EndOfFile);

@@ -16,6 +16,7 @@
 #include "console/script_runner_window.h"
 #include "console/variables_window.h"
 #include "link/command_table.h"
+#include "platform/clock.h"
 #include "session/session_state.h"
 #include "ui/grid.h"
 
@@ -168,6 +169,42 @@ TEST_F(RunnerTest, StopEndsAStatementLoopAndAnActivationMeanwhileKeepsTheRun) {
     EXPECT_TRUE(Form28->Button5->isEnabled());
     EXPECT_TRUE(Form28->ComboBox1->isEnabled());
     EXPECT_EQ(Form28->ScriptFileName(), path);
+  });
+}
+
+// The fixture's short clock, which presses "Стоп" at the first pause it makes while the
+// runner shows line `pressAtLine`, and counts the pauses made on that line.
+class StopPressingClock : public platform::ScaledClock {
+ public:
+  StopPressingClock(int divisor, QString pressAtLine) : platform::ScaledClock(divisor), line_(std::move(pressAtLine)) {}
+  void Sleep(int ms) override {
+    if (Form28->Edit4->text() == line_) {
+      if (pausedOnLine_ == 0) QTimer::singleShot(0, Form28->Button7, &QPushButton::click);
+      pausedOnLine_ += ms;
+    }
+    platform::ScaledClock::Sleep(ms);
+  }
+  int64_t pausedOnLine() const { return pausedOnLine_; }
+
+ private:
+  QString line_;
+  int64_t pausedOnLine_ = 0;
+};
+
+TEST_F(RunnerTest, StopDuringADelayEndsTheRunAtOnceAndSendsNothingMore) {
+  const QString path = WriteScript("delay.txt", "21135790;\n%Delay 10000\n21135790;\n");
+  WithRunner(path, [&] {
+    TakeRequests();
+    StopPressingClock clock(20, QStringLiteral("2"));
+    platform::SetClock(&clock);
+    Form28->D();
+    platform::SetClock(&clock_);
+    EXPECT_EQ(TakeCodes(), std::vector<int>{0x21});
+    EXPECT_TRUE(presenter_.messages().isEmpty()) << presenter_.messages().join("|").toStdString();
+    EXPECT_GT(clock.pausedOnLine(), 0);
+    EXPECT_LT(clock.pausedOnLine(), 10000);
+    EXPECT_EQ(Form28->Edit4->text(), "2");
+    EXPECT_TRUE(Form28->Button6->isEnabled());
   });
 }
 
