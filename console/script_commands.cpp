@@ -51,7 +51,11 @@ void ScriptInterpreter::ShowReplyFields(const qzlink::TReply& reply) {
 bool ScriptInterpreter::SendCommandLine(std::string_view line, bool heedStop) {
   host_.ShowCommandLine(Q(Bounded(line, 0, 2)), Q(Bounded(line, 2, 6)), Q(Bounded(line, 9)));
   host_.ProcessMessages();
-  if (heedStop && stopRequested_) return true;  // not failed: the caller ends on the request
+  if (heedStop && stopRequested_) {
+    // Not sent, and not failed either: the caller ends on the request.
+    host_.ShowLineNumber(--lineNumber_);
+    return true;
+  }
   if (line.size() < 9) {
     host_.ShowMessage(text::ShortCommandLine(FileLine()));
     return false;
@@ -106,10 +110,7 @@ ScriptEnd ScriptInterpreter::Continue(const QString& fileName, int fromLine) {
     lineAsRead_ = file_.Line(linePos_);
     if (!CountLine()) break;
     host_.ProcessMessages();
-    if (stopRequested_) {
-      end = ScriptEnd::Stopped;
-      break;
-    }
+    if (stopRequested_) return StopBeforeLine();
     if (lineAsRead_.front() == ';') continue;
     if (lineAsRead_.front() == '+') {
       if (!host_.NoOutput()) host_.AddMonitorLine(text::CommentLine(Q(lineAsRead_.substr(1))));

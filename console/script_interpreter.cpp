@@ -113,7 +113,7 @@ ScriptEnd ScriptInterpreter::Run(const QString& fileName) {
     lineAsRead_ = file_.Line(linePos_);
     if (!CountLine()) return FinishEnded(ScriptEnd::Ended);
     host_.ProcessMessages();
-    if (stopRequested_) return FinishEnded(ScriptEnd::Stopped);
+    if (stopRequested_) return StopBeforeLine();
     const Flow flow = HandleLine(ClassifyLine(lineAsRead_));
     if (flow == Flow::End) return FinishEnded(ScriptEnd::Ended);
     if (flow == Flow::Abandon) return ScriptEnd::Abandoned;
@@ -133,6 +133,7 @@ ScriptInterpreter::Flow ScriptInterpreter::HandleLine(const ScriptLineInfo& info
       return HandleStatement(info);
     case LineKind::Raw:
       if (!SendCommandLine(info.line, true)) return Flow::End;
+      if (stopRequested_) return Flow::Next;  // the loop ends on the request
       host_.ProcessMessages();
       if (!stopRequested_ && !host_.NoRepaint()) host_.Repaint();
       return Flow::Next;
@@ -147,6 +148,11 @@ bool ScriptInterpreter::CountLine() {
   }
   host_.ShowLineNumber(++lineNumber_);
   return true;
+}
+
+ScriptEnd ScriptInterpreter::StopBeforeLine() {
+  host_.ShowLineNumber(--lineNumber_);
+  return FinishEnded(ScriptEnd::Stopped);
 }
 
 ScriptEnd ScriptInterpreter::FinishEnded(ScriptEnd end) {

@@ -207,7 +207,8 @@ class ScriptInterpreter {
 
   // A command line (the run's trimmed line, or Continue's and Step's cut line): shown in
   // the command fields and sent; false when it failed (message shown). With `heedStop`, a
-  // stop request that comes while the line is shown keeps it from being sent.
+  // stop request that comes while the line is shown keeps it from being sent (true, and
+  // the line-number field names the line before it again).
   bool SendCommandLine(std::string_view text, bool heedStop);
   // Ends the run with a message box (none when the text is empty).
   Flow EndWith(const QString& message);
@@ -242,6 +243,9 @@ class ScriptInterpreter {
   // One more line read, shown in the line-number field; false (message shown) when the
   // count cannot grow any further.
   bool CountLine();
+  // A run or Continue ended by the stop request before the line just read was done: the
+  // line-number field names the line before it again, so that Continue goes on with it.
+  ScriptEnd StopBeforeLine();
   // The repaint of a run or Continue that ended; returns `end`.
   ScriptEnd FinishEnded(ScriptEnd end);
 

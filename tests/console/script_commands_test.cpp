@@ -132,29 +132,38 @@ struct StopAt {
   const char* name;
   bool viaContinue;  // Continue, else the run
   int pump;          // the pump at which "Стоп" is pressed
+  std::vector<int> lineNumbers;
 };
 
 // A stop that comes between two lines (after the next one was read, or while it is shown
-// in the command fields) keeps that line from being sent.
+// in the command fields) keeps that line from being sent; the line-number field names
+// the line done last, so that Continue goes on with the one left.
 TEST_F(CommandTest, StopBeforeALineIsSentEndsWithoutIt) {
   // Pumps per raw line: after it is read, once it is shown, after its reply.
   const StopAt cases[] = {
-      {"RunAfterTheNextLineIsRead", false, 4},
-      {"RunWhileTheNextLineIsShown", false, 5},
-      {"ContinueAfterTheNextLineIsRead", true, 4},
-      {"ContinueWhileTheNextLineIsShown", true, 5},
+      {"RunAfterTheNextLineIsRead", false, 4, {1, 2, 1}},
+      {"RunWhileTheNextLineIsShown", false, 5, {1, 2, 1}},
+      {"RunAfterAReply", false, 3, {1}},
+      {"ContinueAfterTheNextLineIsRead", true, 4, {1, 2, 1}},
+      {"ContinueWhileTheNextLineIsShown", true, 5, {1, 2, 1}},
   };
-  const QString file = WriteScript("21000000;\n21000000;\n");
+  const QString file = WriteScript("21000000;\n4A000000;2;\n");
   for (const StopAt& c : cases) {
     SCOPED_TRACE(c.name);
     host.pumps = 0;
+    host.lineNumbers.clear();
     host.onPump = [&] {
       if (host.pumps == c.pump) interp.RequestStop();
     };
     EXPECT_EQ(c.viaContinue ? interp.Continue(file, 0) : interp.Run(file), ScriptEnd::Stopped);
-    EXPECT_EQ(TakeSent().size(), 1u);
+    EXPECT_THAT(TakeSent(), ElementsAre(Sent{0x21, "000000;"}));
+    EXPECT_EQ(host.lineNumbers, c.lineNumbers);
     EXPECT_THAT(host.messages, IsEmpty());
   }
+  // Continue from the number shown sends the line the stop kept back.
+  host.onPump = nullptr;
+  EXPECT_EQ(interp.Continue(file, 1), ScriptEnd::EndOfFile);
+  EXPECT_THAT(TakeSent(), ElementsAre(Sent{0x4A, "000000;2;"}));
 }
 
 TEST_F(CommandTest, RunCommandBuildsItsDataText) {
