@@ -48,9 +48,14 @@ void ScriptInterpreter::ShowReplyFields(const qzlink::TReply& reply) {
   host_.ShowResult(Q(Bounded(reply.ReceivedFrame, 4, 4)), status);
 }
 
-bool ScriptInterpreter::SendCommandLine(std::string_view line) {
+bool ScriptInterpreter::SendCommandLine(std::string_view line, bool heedStop) {
   host_.ShowCommandLine(Q(Bounded(line, 0, 2)), Q(Bounded(line, 2, 6)), Q(Bounded(line, 9)));
   host_.ProcessMessages();
+  if (heedStop && stopRequested_) {
+    // Not sent, and not failed either: the caller ends on the request.
+    host_.ShowLineNumber(--lineNumber_);
+    return true;
+  }
   if (line.size() < 9) {
     host_.ShowMessage(text::ShortCommandLine(FileLine()));
     return false;
@@ -103,8 +108,9 @@ ScriptEnd ScriptInterpreter::Continue(const QString& fileName, int fromLine) {
     }
     linePos_ = nextPos_++;
     lineAsRead_ = file_.Line(linePos_);
-    host_.ShowLineNumber(++lineNumber_);
+    if (!CountLine()) break;
     host_.ProcessMessages();
+    if (stopRequested_) return StopBeforeLine();
     if (lineAsRead_.front() == ';') continue;
     if (lineAsRead_.front() == '+') {
       if (!host_.NoOutput()) host_.AddMonitorLine(text::CommentLine(Q(lineAsRead_.substr(1))));
@@ -112,7 +118,7 @@ ScriptEnd ScriptInterpreter::Continue(const QString& fileName, int fromLine) {
     }
     const std::string_view line = CutTrailingControls(lineAsRead_);
     if (line.empty()) continue;
-    if (!SendCommandLine(line)) break;
+    if (!SendCommandLine(line, true)) break;
     host_.ProcessMessages();
     if (stopRequested_) {
       end = ScriptEnd::Stopped;
@@ -120,8 +126,7 @@ ScriptEnd ScriptInterpreter::Continue(const QString& fileName, int fromLine) {
     }
     if (!host_.NoRepaint()) host_.Repaint();
   }
-  FinishEnded();
-  return end;
+  return FinishEnded(end);
 }
 
 ScriptEnd ScriptInterpreter::Step(const QString& fileName, int fromLine) {
@@ -131,7 +136,7 @@ ScriptEnd ScriptInterpreter::Step(const QString& fileName, int fromLine) {
   lineNumber_ = fromLine;
   // The line after the one the number names (none dropped for a negative number).
   for (int index = fromLine > 0 ? fromLine : 0;; ++index) {
-    host_.ShowLineNumber(++lineNumber_);
+    if (!CountLine()) return ScriptEnd::Ended;
     host_.ProcessMessages();
     if (index >= file_.LineCount()) {
       host_.ShowMessage(text::EndOfFile());
@@ -147,7 +152,7 @@ ScriptEnd ScriptInterpreter::Step(const QString& fileName, int fromLine) {
     if (lineAsRead_.front() == ';') return ScriptEnd::Done;
     const std::string_view line = CutTrailingControls(lineAsRead_);
     if (lineAsRead_.size() < 2 || line.empty()) continue;  // passed over: one line further
-    if (!SendCommandLine(line)) return ScriptEnd::Ended;
+    if (!SendCommandLine(line, false)) return ScriptEnd::Ended;
     host_.ProcessMessages();
     if (!host_.NoRepaint()) host_.Repaint();
     return ScriptEnd::Done;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 #include "console/script_messages.h"
 #include "console/script_support.h"
@@ -24,7 +25,9 @@ namespace {
 // The items of the main window's speed list.
 constexpr std::array<int, 11> kSpeeds{110, 300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
 
-bool Compare(int op, double a, double b) {
+// A condition's comparison of two numbers of one type.
+template <typename Number>
+bool Compare(int op, Number a, Number b) {
   switch (op) {
     case OpLess: return a < b;
     case OpLessEqual: return a <= b;
@@ -35,29 +38,19 @@ bool Compare(int op, double a, double b) {
   }
 }
 
-bool Compare(int op, int64_t a, int64_t b) {
-  switch (op) {
-    case OpLess: return a < b;
-    case OpLessEqual: return a <= b;
-    case OpEqual: return a == b;
-    case OpGreater: return a > b;
-    case OpGreaterEqual: return a >= b;
-    default: return false;
-  }
-}
+}  // namespace
 
-// A block opened at `linePos`: kept in `blocks`, pushed on its stack, and found again by
-// its line. Returns its index.
-template <typename Block, std::size_t N>
-int OpenBlock(Block block, std::vector<Block>& blocks, std::array<int, N>& stack, int& top, std::vector<int>& at,
-              int linePos) {
-  const int index = static_cast<int>(blocks.size());
-  stack[static_cast<std::size_t>(++top)] = index;
-  block.Depth = top;
-  blocks.push_back(std::move(block));
-  at[static_cast<std::size_t>(linePos)] = index;
-  return index;
-}
+struct BlockRules {
+  QString (*tooMany)(int line);
+  QString (*tooDeep)(int line);
+  QString (*noOperator)();
+  bool decimals;  // real numbers compare too
+};
+
+namespace {
+
+const BlockRules kIfRules{text::TooManyIfs, text::IfTooDeep, text::IfNoOperator, true};
+const BlockRules kWhileRules{text::TooManyWhiles, text::WhileTooDeep, text::WhileNoOperator, false};
 
 }  // namespace
 
@@ -95,12 +88,8 @@ void ScriptInterpreter::ResetRun() {
   afterDeclareEnd_ = false;
   prefix_.clear();
   variables_.clear();
-  ifBlocks_.clear();
-  whileBlocks_.clear();
-  ifTop_ = -1;
-  whileTop_ = -1;
-  ifAt_.assign(n, -1);
-  whileAt_.assign(n, -1);
+  ifs_.Reset(n);
+  whiles_.Reset(n);
   skipToElse_.assign(n, -2);
   skipToEndIf_.assign(n, -2);
   skipToEndWhile_.assign(n, -2);
@@ -119,49 +108,57 @@ ScriptEnd ScriptInterpreter::Run(const QString& fileName) {
     if (nextPos_ >= file_.LineCount()) {
       host_.ShowMessage(text::EndOfFile());
       host_.ShowLineNumber(0);
-      FinishEnded();
-      return ScriptEnd::EndOfFile;
+      return FinishEnded(ScriptEnd::EndOfFile);
     }
     linePos_ = nextPos_++;
     lineAsRead_ = file_.Line(linePos_);
-    host_.ShowLineNumber(++lineNumber_);
+    if (!CountLine()) return FinishEnded(ScriptEnd::Ended);
     host_.ProcessMessages();
-
-    const ScriptLineInfo info = ClassifyLine(lineAsRead_);
-    Flow flow = Flow::Next;
-    switch (info.kind) {
-      case LineKind::Empty:
-      case LineKind::Comment:
-        break;
-      case LineKind::ShownComment:
-        if (!host_.NoOutput()) host_.AddMonitorLine(text::CommentLine(Q(info.line.substr(1))));
-        break;
-      case LineKind::Statement:
-        flow = HandleStatement(info);
-        break;
-      case LineKind::Raw:
-        if (!SendCommandLine(info.line)) {
-          flow = Flow::End;
-        } else {
-          host_.ProcessMessages();
-          if (!stopRequested_ && !host_.NoRepaint()) host_.Repaint();
-        }
-        break;
-    }
-    if (flow == Flow::End) {
-      FinishEnded();
-      return ScriptEnd::Ended;
-    }
+    if (stopRequested_) return StopBeforeLine();
+    const Flow flow = HandleLine(ClassifyLine(lineAsRead_));
+    if (flow == Flow::End) return FinishEnded(ScriptEnd::Ended);
     if (flow == Flow::Abandon) return ScriptEnd::Abandoned;
-    if (stopRequested_) {
-      FinishEnded();
-      return ScriptEnd::Stopped;
-    }
+    if (stopRequested_) return FinishEnded(ScriptEnd::Stopped);
   }
 }
 
-void ScriptInterpreter::FinishEnded() {
+ScriptInterpreter::Flow ScriptInterpreter::HandleLine(const ScriptLineInfo& info) {
+  switch (info.kind) {
+    case LineKind::Empty:
+    case LineKind::Comment:
+      return Flow::Next;
+    case LineKind::ShownComment:
+      if (!host_.NoOutput()) host_.AddMonitorLine(text::CommentLine(Q(info.line.substr(1))));
+      return Flow::Next;
+    case LineKind::Statement:
+      return HandleStatement(info);
+    case LineKind::Raw:
+      if (!SendCommandLine(info.line, true)) return Flow::End;
+      if (stopRequested_) return Flow::Next;  // the loop ends on the request
+      host_.ProcessMessages();
+      if (!stopRequested_ && !host_.NoRepaint()) host_.Repaint();
+      return Flow::Next;
+  }
+  return Flow::Next;
+}
+
+bool ScriptInterpreter::CountLine() {
+  if (lineNumber_ == std::numeric_limits<int>::max()) {
+    host_.ShowMessage(text::LineNumberTooLarge());
+    return false;
+  }
+  host_.ShowLineNumber(++lineNumber_);
+  return true;
+}
+
+ScriptEnd ScriptInterpreter::StopBeforeLine() {
+  host_.ShowLineNumber(--lineNumber_);
+  return FinishEnded(ScriptEnd::Stopped);
+}
+
+ScriptEnd ScriptInterpreter::FinishEnded(ScriptEnd end) {
   if (!host_.NoRepaint()) host_.Repaint();
+  return end;
 }
 
 ScriptInterpreter::Flow ScriptInterpreter::EndWith(const QString& message) {
@@ -305,58 +302,65 @@ bool ScriptInterpreter::ConditionOperand(std::string_view text, bool decimalAllo
   return true;
 }
 
-bool ScriptInterpreter::EvaluateIf(IfBlock& block, bool& result) {
-  auto value = [&](int kind, const std::string& literal) -> std::optional<double> {
-    if (kind == -1) {
-      const auto v = ScriptToInt(literal);
-      return v ? std::optional<double>(*v) : std::nullopt;
-    }
-    if (kind == -2) return ScriptToFloat(literal);
-    return ScriptToFloat(variables_[static_cast<std::size_t>(kind)].Value);
+bool ScriptInterpreter::Evaluate(const BlockCondition& c, const BlockRules& rules, bool& result) const {
+  auto text = [&](int kind, const std::string& literal) -> const std::string& {
+    return kind < 0 ? literal : variables_[static_cast<std::size_t>(kind)].Value;
   };
-  const auto left = value(block.LeftKind, block.LeftText);
-  const auto right = value(block.RightKind, block.RightText);
+  if (!rules.decimals) {
+    // While: whole numbers.
+    const auto left = ScriptToInt(text(c.LeftKind, c.LeftText));
+    const auto right = ScriptToInt(text(c.RightKind, c.RightText));
+    if (!left || !right) return false;
+    result = Compare(c.Operator, static_cast<int64_t>(*left), static_cast<int64_t>(*right));
+    return true;
+  }
+  // If: floating-point numbers, a whole-number literal converted as such.
+  auto value = [&](int kind, const std::string& literal) -> std::optional<double> {
+    if (kind != -1) return ScriptToFloat(text(kind, literal));
+    const auto v = ScriptToInt(literal);
+    return v ? std::optional<double>(*v) : std::nullopt;
+  };
+  const auto left = value(c.LeftKind, c.LeftText);
+  const auto right = value(c.RightKind, c.RightText);
   if (!left || !right) return false;
-  result = Compare(block.Operator, *left, *right);
+  result = Compare(c.Operator, *left, *right);
   return true;
 }
 
-bool ScriptInterpreter::EvaluateWhile(WhileBlock& block, bool& result) {
-  auto value = [&](int kind, const std::string& literal) {
-    return ScriptToInt(kind < 0 ? literal : variables_[static_cast<std::size_t>(kind)].Value);
-  };
-  const auto left = value(block.LeftKind, block.LeftText);
-  const auto right = value(block.RightKind, block.RightText);
-  if (!left || !right) return false;
-  result = Compare(block.Operator, static_cast<int64_t>(*left), static_cast<int64_t>(*right));
-  return true;
+template <typename Block>
+std::optional<ScriptInterpreter::Flow> ScriptInterpreter::OpenBlock(const ScriptLineInfo& info,
+                                                                   const BlockRules& rules, BlockTable<Block>& table,
+                                                                   int& index) {
+  if (table.blocks.size() >= static_cast<std::size_t>(kMaxBlocks)) return EndWith(rules.tooMany(FileLine()));
+  if (table.top + 1 >= kMaxNesting) return EndWith(rules.tooDeep(FileLine()));
+  const Condition c = ParseCondition(info.rest);
+  if (c.op == OpNone) return Abandon(rules.noOperator());
+  Block block;
+  if (!ConditionOperand(c.left, rules.decimals, block.LeftKind, block.LeftText) ||
+      !ConditionOperand(c.right, rules.decimals, block.RightKind, block.RightText))
+    return Abandon(text::VariableError());
+  block.Operator = c.op;
+  index = table.Add(std::move(block), linePos_);
+  return std::nullopt;
 }
 
 ScriptInterpreter::Flow ScriptInterpreter::HandleIf(const ScriptLineInfo& info) {
-  int index = ifAt_[static_cast<std::size_t>(linePos_)];
+  int index = ifs_.OpenedAt(linePos_);
   if (index < 0) {
-    if (static_cast<int>(ifBlocks_.size()) >= kMaxBlocks) return EndWith(text::TooManyIfs(FileLine()));
-    if (ifTop_ + 1 >= kMaxNesting) return EndWith(text::IfTooDeep(FileLine()));
-    const Condition c = ParseCondition(info.rest);
-    if (c.op == OpNone) return Abandon(text::IfNoOperator());
-    IfBlock block;
-    if (!ConditionOperand(c.left, true, block.LeftKind, block.LeftText) ||
-        !ConditionOperand(c.right, true, block.RightKind, block.RightText))
-      return Abandon(text::VariableError());
-    block.IfPos = linePos_;
-    block.Operator = c.op;
-    block.Fresh = true;
-    index = OpenBlock(std::move(block), ifBlocks_, ifStack_, ifTop_, ifAt_, linePos_);
+    if (const auto refused = OpenBlock(info, kIfRules, ifs_, index)) return *refused;
+    ifs_[index].IfPos = linePos_;
+    ifs_[index].Fresh = true;
   } else {
-    IfBlock& block = ifBlocks_[static_cast<std::size_t>(index)];
+    IfBlock& block = ifs_[index];
     if (block.ThenPos == -1 || block.ElsePos == -1) block.Fresh = false;
-    ifTop_ = block.Depth;
-    ifStack_[static_cast<std::size_t>(ifTop_)] = index;
+    // A block met again in a loop takes its place on the stack again.
+    ifs_.top = block.Depth;
+    ifs_.stack[static_cast<std::size_t>(ifs_.top)] = index;
   }
 
-  IfBlock& block = ifBlocks_[static_cast<std::size_t>(index)];
+  IfBlock& block = ifs_[index];
   bool result = false;
-  if (!EvaluateIf(block, result)) return EndWith(text::NotANumber(FileLine()));
+  if (!Evaluate(block, kIfRules, result)) return EndWith(text::NotANumber(FileLine()));
   block.Result = result;
   if (result) {
     if (block.ThenSeen && block.ThenPos >= 0) {
@@ -373,8 +377,8 @@ ScriptInterpreter::Flow ScriptInterpreter::HandleIf(const ScriptLineInfo& info) 
 }
 
 ScriptInterpreter::Flow ScriptInterpreter::HandleThenElse(Keyword keyword) {
-  if (ifTop_ < 0) return EndWith(text::NoOpenIf(Q(KeywordText(keyword)), FileLine()));
-  IfBlock& block = ifBlocks_[static_cast<std::size_t>(ifStack_[static_cast<std::size_t>(ifTop_)])];
+  if (ifs_.top < 0) return EndWith(text::NoOpenIf(Q(KeywordText(keyword)), FileLine()));
+  IfBlock& block = ifs_.Top();
   if (keyword == Keyword::Then) {
     block.ThenSeen = true;
     if (block.ThenPos == -1) block.ThenPos = linePos_;
@@ -390,99 +394,76 @@ ScriptInterpreter::Flow ScriptInterpreter::HandleThenElse(Keyword keyword) {
 }
 
 ScriptInterpreter::Flow ScriptInterpreter::HandleEndIf() {
-  if (ifTop_ < 0) return EndWith(text::NoOpenIf(Q(KeywordText(Keyword::EndIf)), FileLine()));
-  IfBlock& block = ifBlocks_[static_cast<std::size_t>(ifStack_[static_cast<std::size_t>(ifTop_)])];
+  if (ifs_.top < 0) return EndWith(text::NoOpenIf(Q(KeywordText(Keyword::EndIf)), FileLine()));
+  IfBlock& block = ifs_.Top();
   if (block.EndIfPos < 0) block.EndIfPos = linePos_;
   block.InBranch = false;
-  --ifTop_;
+  --ifs_.top;
   return Flow::Next;
 }
 
 ScriptInterpreter::Flow ScriptInterpreter::HandleWhile(const ScriptLineInfo& info) {
-  int index = whileAt_[static_cast<std::size_t>(linePos_)];
+  int index = whiles_.OpenedAt(linePos_);
   if (index < 0) {
-    if (static_cast<int>(whileBlocks_.size()) >= kMaxBlocks) return EndWith(text::TooManyWhiles(FileLine()));
-    if (whileTop_ + 1 >= kMaxNesting) return EndWith(text::WhileTooDeep(FileLine()));
-    const Condition c = ParseCondition(info.rest);
-    if (c.op == OpNone) return Abandon(text::WhileNoOperator());
-    WhileBlock block;
-    if (!ConditionOperand(c.left, false, block.LeftKind, block.LeftText) ||
-        !ConditionOperand(c.right, false, block.RightKind, block.RightText))
-      return Abandon(text::VariableError());
-    block.WhilePos = linePos_;
-    block.Operator = c.op;
-    index = OpenBlock(std::move(block), whileBlocks_, whileStack_, whileTop_, whileAt_, linePos_);
-  } else if (whileBlocks_[static_cast<std::size_t>(index)].LoopState == 3) {
+    if (const auto refused = OpenBlock(info, kWhileRules, whiles_, index)) return *refused;
+    whiles_[index].WhilePos = linePos_;
+  } else if (whiles_[index].LoopState == 3) {
     // A finished loop entered again (inside an outer loop) takes its place again.
-    if (whileTop_ + 1 >= kMaxNesting) return EndWith(text::WhileTooDeep(FileLine()));
-    whileStack_[static_cast<std::size_t>(++whileTop_)] = index;
-    whileBlocks_[static_cast<std::size_t>(index)].Depth = whileTop_;
+    if (whiles_.top + 1 >= kMaxNesting) return EndWith(text::WhileTooDeep(FileLine()));
+    whiles_.Push(index);
   }
 
-  WhileBlock& block = whileBlocks_[static_cast<std::size_t>(index)];
+  WhileBlock& block = whiles_[index];
   bool result = false;
-  if (!EvaluateWhile(block, result)) return EndWith(text::NotANumber(FileLine()));
+  if (!Evaluate(block, kWhileRules, result)) return EndWith(text::NotANumber(FileLine()));
   block.Result = result;
   if (!result) nextPos_ = block.EndWhilePos >= 0 ? block.EndWhilePos : SkipLoopBody(linePos_ + 1);
   return Flow::Next;
 }
 
 ScriptInterpreter::Flow ScriptInterpreter::HandleEndWhile() {
-  if (whileTop_ < 0) return EndWith(text::NoOpenWhile(FileLine()));
-  WhileBlock& block = whileBlocks_[static_cast<std::size_t>(whileStack_[static_cast<std::size_t>(whileTop_)])];
+  if (whiles_.top < 0) return EndWith(text::NoOpenWhile(FileLine()));
+  WhileBlock& block = whiles_.Top();
   if (block.EndWhilePos < 0) block.EndWhilePos = linePos_;
   if (block.Result) {
     nextPos_ = block.WhilePos;
     block.LoopState = 1;
   } else {
     block.LoopState = 3;
-    --whileTop_;
+    --whiles_.top;
   }
   return Flow::Next;
 }
 
 int ScriptInterpreter::SkipIfBranch(int from, bool stopAtElse) {
-  const int n = file_.LineCount();
-  if (from >= n) return n;
-  std::vector<int>& cache = stopAtElse ? skipToElse_ : skipToEndIf_;
-  int& known = cache[static_cast<std::size_t>(from)];
-  if (known != -2) return known;
-  int depth = 0;
-  int i = from;
-  for (; i < n; ++i) {
-    const ScriptLineInfo info = ClassifyLine(file_.Line(i));
-    if (info.kind != LineKind::Statement) continue;
-    if (info.keyword == Keyword::If) {
-      ++depth;
-    } else if (info.keyword == Keyword::EndIf) {
-      if (depth == 0) break;
-      --depth;
-    } else if (info.keyword == Keyword::Else && depth == 0 && stopAtElse) {
-      break;
-    }
-  }
-  known = i;
-  return i;
+  return stopAtElse ? SkipForward(from, Keyword::If, Keyword::EndIf, Keyword::Else, skipToElse_)
+                    : SkipForward(from, Keyword::If, Keyword::EndIf, Keyword::None, skipToEndIf_);
 }
 
 int ScriptInterpreter::SkipLoopBody(int from) {
+  return SkipForward(from, Keyword::While, Keyword::EndWhile, Keyword::None, skipToEndWhile_);
+}
+
+int ScriptInterpreter::SkipForward(int from, Keyword open, Keyword close, Keyword stopAt, std::vector<int>& known) {
   const int n = file_.LineCount();
   if (from >= n) return n;
-  int& known = skipToEndWhile_[static_cast<std::size_t>(from)];
-  if (known != -2) return known;
+  int& stop = known[static_cast<std::size_t>(from)];
+  if (stop != -2) return stop;
   int depth = 0;
   int i = from;
   for (; i < n; ++i) {
     const ScriptLineInfo info = ClassifyLine(file_.Line(i));
     if (info.kind != LineKind::Statement) continue;
-    if (info.keyword == Keyword::While) {
+    if (info.keyword == open) {
       ++depth;
-    } else if (info.keyword == Keyword::EndWhile) {
+    } else if (info.keyword == close) {
       if (depth == 0) break;
       --depth;
+    } else if (info.keyword == stopAt && depth == 0) {
+      break;
     }
   }
-  known = i;
+  stop = i;
   return i;
 }
 
@@ -564,6 +545,8 @@ ScriptInterpreter::Flow ScriptInterpreter::HandleOper(const ScriptLineInfo& info
       return EndWith(text::NotANumber(FileLine()));
     case OperOutcome::DivisionByZero:
       return EndWith(text::DivisionByZero(FileLine()));
+    case OperOutcome::TooLong:
+      return EndWith(text::ValueTooLong(FileLine()));
   }
   return Flow::Next;
 }

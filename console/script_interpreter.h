@@ -55,7 +55,8 @@ class ScriptHost {
   // Runs pending window messages (the stop button may be pressed meanwhile).
   virtual void ProcessMessages() = 0;
   virtual void Repaint() = 0;
-  // A pause that keeps no window running.
+  // The pause of a Delay line: runs window messages meanwhile (so that "Стоп" can be
+  // pressed) and ends early once the stop request is set.
   virtual void Pause(int ms) = 0;
 
   // 1 serial port, 2 USB, 3 relay server.
@@ -71,6 +72,9 @@ class ScriptHost {
 
   virtual QDateTime Now() const { return QDateTime::currentDateTime(); }
 };
+
+// What sets the block of an If line apart from that of a While line.
+struct BlockRules;
 
 struct ScriptVariable {
   std::string Name;   // declaration prefix + declared name
@@ -113,7 +117,8 @@ class ScriptInterpreter {
   // through the host) when it is none.
   std::optional<int> LineNumberFrom(const QString& text);
 
-  // "Стоп": looked at after every line of a run and after every command of Continue.
+  // "Стоп": looked at by a run and by Continue before a line is handled and before a
+  // command line is sent, and after every line of a run and every command of Continue.
   void RequestStop() { stopRequested_ = true; }
   void ClearStopRequest() { stopRequested_ = false; }
   bool StopRequested() const { return stopRequested_; }
@@ -133,24 +138,60 @@ class ScriptInterpreter {
  private:
   enum class Flow { Next, End, Abandon };
 
-  struct IfBlock {
-    int IfPos = -1, EndIfPos = -1, ThenPos = -1, ElsePos = -1;
-    bool ThenSeen = false, ElseSeen = false, Result = false, Fresh = false, InBranch = false;
-    int Depth = -1, Operator = -1;
+  // The condition of an If or While line: its operator and both operands.
+  struct BlockCondition {
+    int Operator = -1;
     int LeftKind = -1, RightKind = -1;
     std::string LeftText, RightText;
   };
-  struct WhileBlock {
-    int WhilePos = -1, EndWhilePos = -1, LoopState = 0, Depth = -1, Operator = -1;
-    int LeftKind = -1, RightKind = -1;
-    std::string LeftText, RightText;
+  struct IfBlock : BlockCondition {
+    int IfPos = -1, EndIfPos = -1, ThenPos = -1, ElsePos = -1;
+    bool ThenSeen = false, ElseSeen = false, Result = false, Fresh = false, InBranch = false;
+    int Depth = -1;
+  };
+  struct WhileBlock : BlockCondition {
+    int WhilePos = -1, EndWhilePos = -1, LoopState = 0, Depth = -1;
     bool Result = false;
+  };
+
+  // The If or the While blocks of a run: the blocks, the stack of the open ones, and per
+  // line the block that line opened (-1 for none).
+  template <typename Block>
+  struct BlockTable {
+    std::vector<Block> blocks;
+    std::array<int, kMaxNesting> stack{};
+    int top = -1;
+    std::vector<int> at;
+
+    void Reset(std::size_t lines) {
+      blocks.clear();
+      top = -1;
+      at.assign(lines, -1);
+    }
+    Block& operator[](int index) { return blocks[static_cast<std::size_t>(index)]; }
+    Block& Top() { return (*this)[stack[static_cast<std::size_t>(top)]]; }
+    int OpenedAt(int linePos) const { return at[static_cast<std::size_t>(linePos)]; }
+    // Block `index` on top of the stack, its depth the new top.
+    void Push(int index) {
+      stack[static_cast<std::size_t>(++top)] = index;
+      (*this)[index].Depth = top;
+    }
+    // A new block opened by line `linePos`, pushed; its index.
+    int Add(Block block, int linePos) {
+      const int index = static_cast<int>(blocks.size());
+      blocks.push_back(std::move(block));
+      at[static_cast<std::size_t>(linePos)] = index;
+      Push(index);
+      return index;
+    }
   };
 
   bool Start(const QString& fileName);
   void ResetRun();
   int FileLine() const { return linePos_ + 1; }
 
+  // A line of the run, by its kind.
+  Flow HandleLine(const ScriptLineInfo& info);
   Flow HandleStatement(const ScriptLineInfo& info);
   Flow HandleSet(const ScriptLineInfo& info);
   Flow HandleDelay(const ScriptLineInfo& info);
@@ -164,8 +205,11 @@ class ScriptInterpreter {
   Flow HandleOper(const ScriptLineInfo& info);
   Flow HandlePrint(const ScriptLineInfo& info);
 
-  // A command line (the run's trimmed line, or Continue's and Step's cut line).
-  bool SendCommandLine(std::string_view text);
+  // A command line (the run's trimmed line, or Continue's and Step's cut line): shown in
+  // the command fields and sent; false when it failed (message shown). With `heedStop`, a
+  // stop request that comes while the line is shown keeps it from being sent (true, and
+  // the line-number field names the line before it again).
+  bool SendCommandLine(std::string_view text, bool heedStop);
   // Ends the run with a message box (none when the text is empty).
   Flow EndWith(const QString& message);
   Flow Abandon(const QString& message);
@@ -179,15 +223,31 @@ class ScriptInterpreter {
   // An operand of an if or while condition: a variable's index, -1 for a whole number,
   // -2 for a decimal one (if only); false for anything else.
   bool ConditionOperand(std::string_view text, bool decimalAllowed, int& kind, std::string& literal) const;
-  bool EvaluateIf(IfBlock& block, bool& result);
-  bool EvaluateWhile(WhileBlock& block, bool& result);
+  // The block a new If or While line opens, within the limits and with its condition
+  // parsed: nothing (its index in `index`), or the flow that refuses the line.
+  template <typename Block>
+  std::optional<Flow> OpenBlock(const ScriptLineInfo& info, const BlockRules& rules, BlockTable<Block>& table,
+                                int& index);
+  // The condition's comparison, with the values the variables hold now; false when an
+  // operand does not convert.
+  bool Evaluate(const BlockCondition& condition, const BlockRules& rules, bool& result) const;
 
   // The forward skips, counting nesting: the line index they stop at (LineCount() at
   // the end of the file).
   int SkipIfBranch(int from, bool stopAtElse);
   int SkipLoopBody(int from);
+  // Over nested open ... close blocks to the first close (or stopAt) at the same depth;
+  // `known` keeps where the skip from each line stopped.
+  int SkipForward(int from, Keyword open, Keyword close, Keyword stopAt, std::vector<int>& known);
 
-  void FinishEnded();
+  // One more line read, shown in the line-number field; false (message shown) when the
+  // count cannot grow any further.
+  bool CountLine();
+  // A run or Continue ended by the stop request before the line just read was done: the
+  // line-number field names the line before it again, so that Continue goes on with it.
+  ScriptEnd StopBeforeLine();
+  // The repaint of a run or Continue that ended; returns `end`.
+  ScriptEnd FinishEnded(ScriptEnd end);
 
   ScriptHost& host_;
   ScriptFile file_;
@@ -203,15 +263,8 @@ class ScriptInterpreter {
   std::string prefix_;
   std::vector<ScriptVariable> variables_;
 
-  std::vector<IfBlock> ifBlocks_;
-  std::array<int, kMaxNesting> ifStack_{};
-  int ifTop_ = -1;
-  std::vector<WhileBlock> whileBlocks_;
-  std::array<int, kMaxNesting> whileStack_{};
-  int whileTop_ = -1;
-  // Per line: the If or While block that line opened, -1 for none.
-  std::vector<int> ifAt_;
-  std::vector<int> whileAt_;
+  BlockTable<IfBlock> ifs_;
+  BlockTable<WhileBlock> whiles_;
   // Per line: where the forward skips from it stop (-2 not yet known).
   std::vector<int> skipToElse_;
   std::vector<int> skipToEndIf_;

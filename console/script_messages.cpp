@@ -1,5 +1,6 @@
 #include "console/script_messages.h"
 
+#include "console/script_values.h"
 #include "link/link.h"
 #include "platform/cp1251.h"
 
@@ -10,7 +11,8 @@ namespace {
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // A fault message with the script line it happened on.
-QString AtLine(const char* utf8, int line) { return U(utf8) + U(" Строка ") + QString::number(line) + "."; }
+QString AtLine(const QString& text, int line) { return text + U(" Строка ") + QString::number(line) + "."; }
+QString AtLine(const char* utf8, int line) { return AtLine(U(utf8), line); }
 
 }  // namespace
 
@@ -57,8 +59,7 @@ QString NegativeDelay(int line) { return AtLine("Ошибка - отрицате
 QString WrongCommandCode(int line) { return AtLine("Неверный код команды!", line); }
 QString ShortCommandLine(int line) { return AtLine("Ошибка - командная строка короче 9 символов.", line); }
 QString DataTooLong(int line) {
-  return platform::FromCp1251(qzlink::RefusalText(qzlink::Refusal::DataTooLong)) + U(" Строка ") +
-         QString::number(line) + ".";
+  return AtLine(platform::FromCp1251(qzlink::RefusalText(qzlink::Refusal::DataTooLong)), line);
 }
 QString SetSpeedNotSerial(int line) {
   return AtLine("Ошибка - SetSpeed выполняется только при подключении через последовательный порт.", line);
@@ -70,11 +71,15 @@ QString IfTooDeep(int line) { return AtLine("Ошибка - вложенност
 QString WhileTooDeep(int line) { return AtLine("Ошибка - вложенность While больше 100.", line); }
 QString TooManyParameters(int line) { return AtLine("Ошибка - больше 20 параметров в RunCommand.", line); }
 QString FieldOutOfRange(int line) { return AtLine("Ошибка - номер поля ответа вне пределов 0-19.", line); }
+QString ValueTooLong(int line) {
+  return AtLine(U("Ошибка - текст переменной длиннее ") + QString::number(kMaxValueLength) + U(" байт."), line);
+}
 QString NoOpenIf(const QString& keyword, int line) {
-  return U("Ошибка - ") + keyword + U(" без оператора If. Строка ") + QString::number(line) + ".";
+  return AtLine(U("Ошибка - ") + keyword + U(" без оператора If."), line);
 }
 QString NoOpenWhile(int line) { return AtLine("Ошибка - EndWhile без оператора While.", line); }
 
 QString BadLineNumber() { return U("Ошибка - номер строки скрипта не является числом."); }
+QString LineNumberTooLarge() { return U("Ошибка - номер строки скрипта больше 2147483647."); }
 
 }  // namespace console::script_text

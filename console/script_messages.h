@@ -58,10 +58,13 @@ QString IfTooDeep(int line);
 QString WhileTooDeep(int line);
 QString TooManyParameters(int line);
 QString FieldOutOfRange(int line);
+QString ValueTooLong(int line);
 QString NoOpenIf(const QString& keyword, int line);
 QString NoOpenWhile(int line);
 
 // The line number of Continue and Step that is no integer.
 QString BadLineNumber();
+// A line count that cannot grow any further.
+QString LineNumberTooLarge();
 
 }  // namespace console::script_text

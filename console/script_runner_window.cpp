@@ -8,11 +8,11 @@
 #include "console/command_line.h"
 #include "console/monitor_text.h"
 #include "console/recent_files.h"
+#include "console/script_delay.h"
 #include "console/script_messages.h"
 #include "console/variables_window.h"
 #include "link/link.h"
 #include "link/reply.h"
-#include "platform/clock.h"
 #include "platform/cp1251.h"
 #include "platform/format.h"
 #include "session/access_password.h"
@@ -343,7 +343,9 @@ void TForm28::ProcessMessages() { ui::ProcessMessages(); }
 
 void TForm28::Repaint() { repaint(); }
 
-void TForm28::Pause(int ms) { platform::CurrentClock().Sleep(ms); }
+void TForm28::Pause(int ms) {
+  console::PauseUntilStopped(ms, ui::ProcessMessages, [this] { return interp_.StopRequested(); });
+}
 
 int TForm28::ConnectionKind() const { return session::Main() ? session::Main()->ConnKind() : 0; }
 

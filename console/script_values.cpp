@@ -1,5 +1,6 @@
 #include "console/script_values.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -128,108 +129,120 @@ std::string ScriptFloatText(double value) {
   return mantissa + "E" + (negative ? "-" : "") + exponent;
 }
 
-std::string ScriptFormatDateTime(std::string_view f, const QDateTime& when) {
+namespace {
+
+// Quoted text of a date-time format ('...' or "...", to its closing quote or the end),
+// written as it stands; the characters it used (0 when f[i] opens no quote).
+std::size_t WriteQuoted(std::string_view f, std::size_t i, std::string& out) {
+  const char quote = f[i];
+  if (quote != '"' && quote != '\'') return 0;
+  const std::size_t close = f.find(quote, i + 1);
+  const std::size_t end = close == std::string_view::npos ? f.size() : close;
+  out.append(f.substr(i + 1, end - i - 1));
+  return end == f.size() ? end - i : end + 1 - i;
+}
+
+// "am/pm", "a/p" and "ampm": the half of the day; the characters used (0 for none).
+std::size_t WriteHalfDay(std::string_view f, std::size_t i, const QTime& t, std::string& out) {
+  const bool morning = t.hour() < 12;
+  if (StartsWithNoCase(f, i, "am/pm")) {
+    out += morning ? "am" : "pm";
+    return 5;
+  }
+  if (StartsWithNoCase(f, i, "a/p")) {
+    out += morning ? "a" : "p";
+    return 3;
+  }
+  if (StartsWithNoCase(f, i, "ampm")) {
+    out += morning ? "AM" : "PM";
+    return 4;
+  }
+  return 0;
+}
+
+// A run of n date letters lc ("c", "d", "m", "y"); the characters used (0 when lc is no
+// date letter). "m" right after an hour means minutes.
+std::size_t WriteDateLetters(char lc, std::size_t n, const QDateTime& when, bool afterHour, std::string& out) {
   const QDate d = when.date();
+  switch (lc) {
+    case 'c':
+      out += ScriptFormatDateTime("dd/mm/yyyy", when);
+      if (when.time() != QTime(0, 0)) out += " " + ScriptFormatDateTime("h:nn:ss", when);
+      return 1;
+    case 'd':
+      if (n == 1) out += std::to_string(d.day());
+      else if (n == 2) out += Padded(d.day(), 2);
+      else if (n == 3) out += DayNames(true)[static_cast<std::size_t>(d.dayOfWeek() - 1)];
+      else if (n == 4) out += DayNames(false)[static_cast<std::size_t>(d.dayOfWeek() - 1)];
+      else if (n == 5) out += ScriptFormatDateTime("dd/mm/yyyy", when);
+      else out += ScriptFormatDateTime("d mmmm yyyy", when);
+      return std::min<std::size_t>(n, 6);
+    case 'm': {
+      const std::size_t take = std::min<std::size_t>(n, 4);
+      const int minute = when.time().minute();
+      if (afterHour && take <= 2) out += take == 1 ? std::to_string(minute) : Padded(minute, 2);
+      else if (take == 1) out += std::to_string(d.month());
+      else if (take == 2) out += Padded(d.month(), 2);
+      else out += MonthNames(take == 3)[static_cast<std::size_t>(d.month() - 1)];
+      return take;
+    }
+    case 'y':
+      out += n <= 2 ? Padded(d.year() % 100, 2) : Padded(d.year(), 4);
+      return n;
+    default:
+      return 0;
+  }
+}
+
+// A run of n time letters lc ("h", "n", "s", "z", "t"); the characters used (0 when lc
+// is no time letter).
+std::size_t WriteTimeLetters(char lc, std::size_t n, const QDateTime& when, std::string& out) {
   const QTime t = when.time();
+  auto oneOrTwo = [&](int value) {
+    out += n == 1 ? std::to_string(value) : Padded(value, 2);
+    return std::min<std::size_t>(n, 2);
+  };
+  switch (lc) {
+    case 'h': return oneOrTwo(t.hour());
+    case 'n': return oneOrTwo(t.minute());
+    case 's': return oneOrTwo(t.second());
+    case 'z':
+      out += n >= 3 ? Padded(t.msec(), 3) : std::to_string(t.msec());
+      return n >= 3 ? 3 : 1;
+    case 't':
+      out += ScriptFormatDateTime(n >= 2 ? "h:nn:ss" : "h:nn", when);
+      return std::min<std::size_t>(n, 2);
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+std::string ScriptFormatDateTime(std::string_view f, const QDateTime& when) {
   std::string out;
   bool afterHour = false;  // "m" right after an hour means minutes
   std::size_t i = 0;
   while (i < f.size()) {
-    const char c = f[i];
-    const char lc = Lower(c);
-    if (c == '"' || c == '\'') {
-      const std::size_t close = f.find(c, i + 1);
-      const std::size_t end = close == std::string_view::npos ? f.size() : close;
-      out.append(f.substr(i + 1, end - i - 1));
-      i = end == f.size() ? end : end + 1;
+    if (const std::size_t used = WriteQuoted(f, i, out)) {
+      i += used;
       continue;
     }
-    if (StartsWithNoCase(f, i, "am/pm")) {
-      out += t.hour() < 12 ? "am" : "pm";
-      i += 5;
+    if (const std::size_t used = WriteHalfDay(f, i, when.time(), out)) {
+      i += used;
       continue;
     }
-    if (StartsWithNoCase(f, i, "a/p")) {
-      out += t.hour() < 12 ? "a" : "p";
-      i += 3;
-      continue;
-    }
-    if (StartsWithNoCase(f, i, "ampm")) {
-      out += t.hour() < 12 ? "AM" : "PM";
-      i += 4;
-      continue;
-    }
+    const char lc = Lower(f[i]);
     const std::size_t n = RunLength(f, i, lc);
-    switch (lc) {
-      case 'c':
-        out += ScriptFormatDateTime("dd/mm/yyyy", when);
-        if (t != QTime(0, 0)) out += " " + ScriptFormatDateTime("h:nn:ss", when);
-        i += 1;
-        afterHour = false;
-        continue;
-      case 'd':
-        if (n == 1) out += std::to_string(d.day());
-        else if (n == 2) out += Padded(d.day(), 2);
-        else if (n == 3) out += DayNames(true)[static_cast<std::size_t>(d.dayOfWeek() - 1)];
-        else if (n == 4) out += DayNames(false)[static_cast<std::size_t>(d.dayOfWeek() - 1)];
-        else if (n == 5) out += ScriptFormatDateTime("dd/mm/yyyy", when);
-        else out += ScriptFormatDateTime("d mmmm yyyy", when);
-        i += std::min<std::size_t>(n, 6);
-        afterHour = false;
-        continue;
-      case 'm': {
-        const std::size_t take = std::min<std::size_t>(n, 4);
-        if (afterHour && take <= 2) {
-          out += take == 1 ? std::to_string(t.minute()) : Padded(t.minute(), 2);
-        } else if (take == 1) {
-          out += std::to_string(d.month());
-        } else if (take == 2) {
-          out += Padded(d.month(), 2);
-        } else {
-          out += MonthNames(take == 3)[static_cast<std::size_t>(d.month() - 1)];
-        }
-        i += take;
-        afterHour = false;
-        continue;
-      }
-      case 'y':
-        out += n <= 2 ? Padded(d.year() % 100, 2) : Padded(d.year(), 4);
-        i += n;
-        afterHour = false;
-        continue;
-      case 'h':
-        out += n == 1 ? std::to_string(t.hour()) : Padded(t.hour(), 2);
-        i += std::min<std::size_t>(n, 2);
-        afterHour = true;
-        continue;
-      case 'n':
-        out += n == 1 ? std::to_string(t.minute()) : Padded(t.minute(), 2);
-        i += std::min<std::size_t>(n, 2);
-        afterHour = false;
-        continue;
-      case 's':
-        out += n == 1 ? std::to_string(t.second()) : Padded(t.second(), 2);
-        i += std::min<std::size_t>(n, 2);
-        afterHour = false;
-        continue;
-      case 'z':
-        out += n >= 3 ? Padded(t.msec(), 3) : std::to_string(t.msec());
-        i += n >= 3 ? 3 : 1;
-        afterHour = false;
-        continue;
-      case 't':
-        out += ScriptFormatDateTime(n >= 2 ? "h:nn:ss" : "h:nn", when);
-        i += std::min<std::size_t>(n, 2);
-        afterHour = false;
-        continue;
-      case '/':
-        out += '.';
-        ++i;
-        continue;
-      default:
-        out += c;
-        ++i;
-        continue;
+    if (const std::size_t used = WriteDateLetters(lc, n, when, afterHour, out)) {
+      i += used;
+      afterHour = false;
+    } else if (const std::size_t used = WriteTimeLetters(lc, n, when, out)) {
+      i += used;
+      afterHour = lc == 'h';
+    } else {
+      out += lc == '/' ? '.' : f[i];
+      ++i;
     }
   }
   return out;
@@ -245,92 +258,124 @@ bool OperationAllowsText(int operation) {
   }
 }
 
-OperOutcome ComputeOperation(int operation, const OperInput& in) {
-  OperOutcome out;
-  auto stored = [&](std::string value) {
-    out.kind = OperOutcome::Stored;
-    out.value = std::move(value);
-    return out;
-  };
-  auto fail = [&](OperOutcome::Kind kind) {
-    out.kind = kind;
-    return out;
-  };
-  auto ints = [&](int64_t& a, int64_t& b) {
-    const auto x = ScriptToInt(in.a);
-    const auto y = ScriptToInt(in.b);
-    if (!x || !y) return false;
-    a = *x;
-    b = *y;
-    return true;
-  };
-  auto floats = [&](double& a, double& b) {
-    const auto x = ScriptToFloat(in.a);
-    const auto y = ScriptToFloat(in.b);
-    if (!x || !y) return false;
-    a = *x;
-    b = *y;
-    return true;
-  };
+namespace {
+
+OperOutcome Failed(OperOutcome::Kind kind) { return {kind, {}}; }
+OperOutcome Stored(std::string value) {
+  if (value.size() > kMaxValueLength) return Failed(OperOutcome::TooLong);
+  return {OperOutcome::Stored, std::move(value)};
+}
+OperOutcome Kept() { return {OperOutcome::Kept, {}}; }
+
+// Both operands converted (ScriptToInt or ScriptToFloat); false when either does not.
+template <typename T, typename Convert>
+bool BothOperands(const OperInput& in, Convert convert, T& a, T& b) {
+  const auto x = convert(in.a);
+  const auto y = convert(in.b);
+  if (!x || !y) return false;
+  a = *x;
+  b = *y;
+  return true;
+}
+
+bool IntOperands(const OperInput& in, int64_t& a, int64_t& b) { return BothOperands(in, ScriptToInt, a, b); }
+bool FloatOperands(const OperInput& in, double& a, double& b) { return BothOperands(in, ScriptToFloat, a, b); }
+
+// 0 to 4: sum, difference, product, quotient and remainder of two integers (64-bit
+// results of 32-bit operands: none overflows).
+OperOutcome IntegerArithmetic(int operation, const OperInput& in) {
   int64_t a = 0, b = 0;
+  if (!IntOperands(in, a, b)) return Failed(OperOutcome::NotANumber);
+  switch (operation) {
+    case 0: return Stored(std::to_string(a + b));
+    case 1: return Stored(std::to_string(a - b));
+    case 2: return Stored(std::to_string(a * b));
+    default: break;
+  }
+  if (b == 0) return Failed(OperOutcome::DivisionByZero);
+  return Stored(std::to_string(operation == 3 ? a / b : a % b));
+}
+
+// 6 and 14 to 16: quotient, product, sum and difference of two floating-point numbers.
+OperOutcome FloatArithmetic(int operation, const OperInput& in) {
   double x = 0, y = 0;
+  if (!FloatOperands(in, x, y)) return Failed(OperOutcome::NotANumber);
+  switch (operation) {
+    case 6:
+      if (y == 0) return Failed(OperOutcome::DivisionByZero);
+      return Stored(ScriptFloatText(x / y));
+    case 14: return Stored(ScriptFloatText(x * y));
+    case 15: return Stored(ScriptFloatText(x + y));
+    default: return Stored(ScriptFloatText(x - y));
+  }
+}
+
+// 7: a random integer from a to b.
+OperOutcome RandomNumber(const OperInput& in) {
+  int64_t a = 0, b = 0;
+  if (!IntOperands(in, a, b)) return Failed(OperOutcome::NotANumber);
+  const int64_t n = b - a + 1;
+  if (n == 0) return Stored(std::to_string(a));
+  const int64_t r = in.random ? in.random() : std::rand();
+  return Stored(std::to_string(a + r % n));
+}
+
+// 8: b copies of the character with code a.
+OperOutcome CharacterCopies(const OperInput& in) {
+  int64_t a = 0, b = 0;
+  if (!IntOperands(in, a, b)) return Failed(OperOutcome::NotANumber);
+  if (b > static_cast<int64_t>(kMaxValueLength)) return Failed(OperOutcome::TooLong);
+  return Stored(b > 0 ? std::string(static_cast<std::size_t>(b), static_cast<char>(a & 0xFF)) : std::string());
+}
+
+// 5: a followed by b.
+OperOutcome Concatenation(const OperInput& in) {
+  if (in.a.size() + in.b.size() > kMaxValueLength) return Failed(OperOutcome::TooLong);
+  return Stored(std::string(in.a) + std::string(in.b));
+}
+
+// 12: characters 5-6, 3-4 and 1-2 of a.
+OperOutcome YearMonthDay(const OperInput& in) {
+  auto part = [&](std::size_t from) { return from < in.a.size() ? std::string(in.a.substr(from, 2)) : std::string(); };
+  return Stored(part(4) + part(2) + part(0));
+}
+
+// 17: character b of a, counted from 1.
+OperOutcome CharacterAt(const OperInput& in) {
+  const auto n = ScriptToInt(in.b);
+  if (!n) return Failed(OperOutcome::NotANumber);
+  if (*n < 1 || static_cast<std::size_t>(*n) > in.a.size()) return Stored({});
+  return Stored(std::string(1, in.a[static_cast<std::size_t>(*n - 1)]));
+}
+
+// 18: status byte a (0 to 5) of the last reply, bit 7 set.
+OperOutcome StatusByte(const OperInput& in) {
+  const auto n = ScriptToInt(in.a);
+  if (!n) return Failed(OperOutcome::NotANumber);
+  if (*n < 0 || *n > 5) return Kept();
+  if (!in.reply) return Stored({});
+  return Stored(platform::FormatC("%02X", in.reply->StatusBytes[static_cast<std::size_t>(*n)] | 0x80));
+}
+
+}  // namespace
+
+OperOutcome ComputeOperation(int operation, const OperInput& in) {
   switch (operation) {
     case 0: case 1: case 2: case 3: case 4:
-      if (!ints(a, b)) return fail(OperOutcome::NotANumber);
-      if ((operation == 3 || operation == 4) && b == 0) return fail(OperOutcome::DivisionByZero);
-      if (operation == 0) return stored(std::to_string(a + b));
-      if (operation == 1) return stored(std::to_string(a - b));
-      if (operation == 2) return stored(std::to_string(a * b));
-      return stored(std::to_string(operation == 3 ? a / b : a % b));
-    case 5:
-      return stored(std::string(in.a) + std::string(in.b));
-    case 6:
-      if (!floats(x, y)) return fail(OperOutcome::NotANumber);
-      if (y == 0) return fail(OperOutcome::DivisionByZero);
-      return stored(ScriptFloatText(x / y));
-    case 7: {
-      if (!ints(a, b)) return fail(OperOutcome::NotANumber);
-      const int64_t n = b - a + 1;
-      if (n == 0) return stored(std::to_string(a));
-      const int64_t r = in.random ? in.random() : std::rand();
-      return stored(std::to_string(a + r % n));
-    }
-    case 8: {
-      if (!ints(a, b)) return fail(OperOutcome::NotANumber);
-      return stored(b > 0 ? std::string(static_cast<std::size_t>(b), static_cast<char>(a & 0xFF)) : std::string());
-    }
-    case 9:
-      return stored(std::to_string(in.a.size()));
-    case 10:
-      return stored(in.a == in.b ? "1" : "0");
-    case 11:
-      return stored(ScriptFormatDateTime(in.a, in.now));
-    case 12: {
-      auto part = [&](std::size_t from) {
-        return from < in.a.size() ? std::string(in.a.substr(from, 2)) : std::string();
-      };
-      return stored(part(4) + part(2) + part(0));
-    }
-    case 13:
-      return stored(in.a.empty() ? "0" : "1");
-    case 14: case 15: case 16:
-      if (!floats(x, y)) return fail(OperOutcome::NotANumber);
-      return stored(ScriptFloatText(operation == 14 ? x * y : operation == 15 ? x + y : x - y));
-    case 17: {
-      const auto n = ScriptToInt(in.b);
-      if (!n) return fail(OperOutcome::NotANumber);
-      if (*n < 1 || static_cast<std::size_t>(*n) > in.a.size()) return stored({});
-      return stored(std::string(1, in.a[static_cast<std::size_t>(*n - 1)]));
-    }
-    case 18: {
-      const auto n = ScriptToInt(in.a);
-      if (!n) return fail(OperOutcome::NotANumber);
-      if (*n < 0 || *n > 5) return out;
-      if (!in.reply) return stored({});
-      return stored(platform::FormatC("%02X", in.reply->StatusBytes[static_cast<std::size_t>(*n)] | 0x80));
-    }
-    default:
-      return out;
+      return IntegerArithmetic(operation, in);
+    case 5: return Concatenation(in);
+    case 6: case 14: case 15: case 16:
+      return FloatArithmetic(operation, in);
+    case 7: return RandomNumber(in);
+    case 8: return CharacterCopies(in);
+    case 9: return Stored(std::to_string(in.a.size()));
+    case 10: return Stored(in.a == in.b ? "1" : "0");
+    case 11: return Stored(ScriptFormatDateTime(in.a, in.now));
+    case 12: return YearMonthDay(in);
+    case 13: return Stored(in.a.empty() ? "0" : "1");
+    case 17: return CharacterAt(in);
+    case 18: return StatusByte(in);
+    default: return Kept();
   }
 }
 

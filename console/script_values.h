@@ -27,6 +27,10 @@ std::string ScriptFloatText(double value);
 // The current date and time written with a date-time format ("dd.mm.yyyy hh:nn:ss").
 std::string ScriptFormatDateTime(std::string_view format, const QDateTime& when);
 
+// The longest text a variable holds, in bytes: far above any data text of a command (219
+// bytes), any reply's data (299) or script line (299).
+inline constexpr std::size_t kMaxValueLength = 65536;
+
 // The highest operation number that does anything.
 inline constexpr int kLastOperation = 18;
 // Whether an operation takes quoted text as an operand.
@@ -46,6 +50,7 @@ struct OperOutcome {
     Kept,            // the result variable keeps its value
     NotANumber,      // an operand does not convert
     DivisionByZero,
+    TooLong,         // the result would be longer than kMaxValueLength
   } kind = Kept;
   std::string value;
 };

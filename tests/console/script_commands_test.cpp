@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "link/log_mask.h"
 
 namespace scripttest {
@@ -124,6 +126,44 @@ TEST_F(CommandTest, StopEndsTheRunAfterACommand) {
   EXPECT_EQ(Run("21000000;\n21000000;\n"), ScriptEnd::Stopped);
   EXPECT_EQ(TakeSent().size(), 1u);
   EXPECT_THAT(host.messages, IsEmpty());
+}
+
+struct StopAt {
+  const char* name;
+  bool viaContinue;  // Continue, else the run
+  int pump;          // the pump at which "Стоп" is pressed
+  std::vector<int> lineNumbers;
+};
+
+// A stop that comes between two lines (after the next one was read, or while it is shown
+// in the command fields) keeps that line from being sent; the line-number field names
+// the line done last, so that Continue goes on with the one left.
+TEST_F(CommandTest, StopBeforeALineIsSentEndsWithoutIt) {
+  // Pumps per raw line: after it is read, once it is shown, after its reply.
+  const StopAt cases[] = {
+      {"RunAfterTheNextLineIsRead", false, 4, {1, 2, 1}},
+      {"RunWhileTheNextLineIsShown", false, 5, {1, 2, 1}},
+      {"RunAfterAReply", false, 3, {1}},
+      {"ContinueAfterTheNextLineIsRead", true, 4, {1, 2, 1}},
+      {"ContinueWhileTheNextLineIsShown", true, 5, {1, 2, 1}},
+  };
+  const QString file = WriteScript("21000000;\n4A000000;2;\n");
+  for (const StopAt& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.pumps = 0;
+    host.lineNumbers.clear();
+    host.onPump = [&] {
+      if (host.pumps == c.pump) interp.RequestStop();
+    };
+    EXPECT_EQ(c.viaContinue ? interp.Continue(file, 0) : interp.Run(file), ScriptEnd::Stopped);
+    EXPECT_THAT(TakeSent(), ElementsAre(Sent{0x21, "000000;"}));
+    EXPECT_EQ(host.lineNumbers, c.lineNumbers);
+    EXPECT_THAT(host.messages, IsEmpty());
+  }
+  // Continue from the number shown sends the line the stop kept back.
+  host.onPump = nullptr;
+  EXPECT_EQ(interp.Continue(file, 1), ScriptEnd::EndOfFile);
+  EXPECT_THAT(TakeSent(), ElementsAre(Sent{0x4A, "000000;2;"}));
 }
 
 TEST_F(CommandTest, RunCommandBuildsItsDataText) {
@@ -265,6 +305,40 @@ TEST_F(CommandTest, StepNeitherClearsNorHeedsTheStopRequest) {
   EXPECT_EQ(interp.Step(WriteScript("21000000;\n"), 0), ScriptEnd::Done);
   EXPECT_TRUE(interp.StopRequested());
   EXPECT_EQ(TakeSent().size(), 1u);
+}
+
+struct FarLine {
+  const char* name;
+  bool step;  // Step, else Continue
+  int from;
+  ScriptEnd end;
+  std::vector<std::string> messages;
+  std::vector<int> lineNumbers;
+  std::size_t sent;
+};
+
+// Line numbers at both ends of the integer range: counted on without a wrap.
+TEST_F(CommandTest, LineNumbersAtTheEndsOfTheIntegerRange) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  const std::string tooLarge = "Ошибка - номер строки скрипта больше 2147483647.";
+  const FarLine cases[] = {
+      {"StepFromTheLargest", true, kMax, ScriptEnd::Ended, {tooLarge}, {}, 0},
+      {"StepFromBelowTheLargest", true, kMax - 1, ScriptEnd::EndOfFile, {kEof}, {kMax, 0}, 0},
+      {"ContinueFromTheLargest", false, kMax, ScriptEnd::EndOfFile, {kEof}, {0}, 0},
+      {"StepFromTheSmallest", true, kMin, ScriptEnd::Done, {}, {kMin + 1}, 1},
+      {"ContinueFromTheSmallest", false, kMin, ScriptEnd::EndOfFile, {kEof}, {kMin + 1, 0}, 1},
+  };
+  const QString file = WriteScript("21000000;\n");
+  for (const FarLine& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.messages.clear();
+    host.lineNumbers.clear();
+    EXPECT_EQ(c.step ? interp.Step(file, c.from) : interp.Continue(file, c.from), c.end);
+    EXPECT_EQ(host.messages, c.messages);
+    EXPECT_EQ(host.lineNumbers, c.lineNumbers);
+    EXPECT_EQ(TakeSent().size(), c.sent);
+  }
 }
 
 TEST_F(CommandTest, LineNumberTextMustBeAnInteger) {

@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/resource.h>
+
 #include <set>
 
 namespace scripttest {
@@ -112,6 +114,45 @@ const OperCase kOperCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Script, OperTrace, ::testing::ValuesIn(kOperCases),
                          [](const ::testing::TestParamInfo<OperCase>& info) { return std::string(info.param.name); });
+
+// The peak resident memory of this process so far, in KiB.
+long PeakMemoryKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+struct BoundCase {
+  const char* name;
+  std::string lines;  // after kHead, from line 11 on
+  ScriptEnd end;
+  std::string message;
+  std::size_t length;  // R's length afterwards
+};
+
+// A variable's text grows to its bound and no further: the line that would pass it ends
+// the run, and the text is never built.
+TEST_F(ScriptTest, AVariableTextStaysWithinItsBound) {
+  const std::string tooLong = "Ошибка - текст переменной длиннее 65536 байт. Строка ";
+  const BoundCase cases[] = {
+      {"CopiesOfTheLargestCount", "%Oper(65,2147483647,8,R)\n", ScriptEnd::Ended, tooLong + "11.", 1},
+      {"CopiesOneByteTooMany", "%Oper(65,65537,8,R)\n", ScriptEnd::Ended, tooLong + "11.", 1},
+      {"CopiesUpToTheBound", "%Oper(65,65536,8,R)\n", ScriptEnd::EndOfFile, "Конец файла!", 65536},
+      {"Doublings", "%Set Q=\"0\"\n%While (Q<28)\n%Oper(R,R,5,R)\n%Oper(Q,1,0,Q)\n%EndWhile\n", ScriptEnd::Ended,
+       tooLong + "13.", 65536},
+      {"DateTimeOfALongFormat", "%Oper(99,4000,8,N)\n%Oper(N,0,11,R)\n", ScriptEnd::Ended, tooLong + "12.", 1},
+  };
+  const long before = PeakMemoryKiB();
+  for (const BoundCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.messages.clear();
+    EXPECT_EQ(Run(kHead + c.lines), c.end);
+    EXPECT_THAT(host.messages, ::testing::ElementsAre(c.message));
+    EXPECT_EQ(interp.Variables().front().Value.size(), c.length);
+  }
+  // Memory stays flat: no text near the counts asked for was ever made.
+  EXPECT_LT(PeakMemoryKiB() - before, 64 * 1024);
+}
 
 TEST_F(ScriptTest, RandomNumbersStayWithinTheirBounds) {
   EXPECT_EQ(Run(kHead + "%Set Q=\"0\"\n%While (Q<200)\n%Oper(3,6,7,R)\n%Oper(R,T,5,N)\n%Print N\n"

@@ -16,6 +16,7 @@
 #include "console/script_runner_window.h"
 #include "console/variables_window.h"
 #include "link/command_table.h"
+#include "platform/clock.h"
 #include "session/session_state.h"
 #include "ui/grid.h"
 
@@ -171,6 +172,42 @@ TEST_F(RunnerTest, StopEndsAStatementLoopAndAnActivationMeanwhileKeepsTheRun) {
   });
 }
 
+// The fixture's short clock, which presses "Стоп" at the first pause it makes while the
+// runner shows line `pressAtLine`, and counts the pauses made on that line.
+class StopPressingClock : public platform::ScaledClock {
+ public:
+  StopPressingClock(int divisor, QString pressAtLine) : platform::ScaledClock(divisor), line_(std::move(pressAtLine)) {}
+  void Sleep(int ms) override {
+    if (Form28->Edit4->text() == line_) {
+      if (pausedOnLine_ == 0) QTimer::singleShot(0, Form28->Button7, &QPushButton::click);
+      pausedOnLine_ += ms;
+    }
+    platform::ScaledClock::Sleep(ms);
+  }
+  int64_t pausedOnLine() const { return pausedOnLine_; }
+
+ private:
+  QString line_;
+  int64_t pausedOnLine_ = 0;
+};
+
+TEST_F(RunnerTest, StopDuringADelayEndsTheRunAtOnceAndSendsNothingMore) {
+  const QString path = WriteScript("delay.txt", "21135790;\n%Delay 10000\n21135790;\n");
+  WithRunner(path, [&] {
+    TakeRequests();
+    StopPressingClock clock(20, QStringLiteral("2"));
+    platform::SetClock(&clock);
+    Form28->D();
+    platform::SetClock(&clock_);
+    EXPECT_EQ(TakeCodes(), std::vector<int>{0x21});
+    EXPECT_TRUE(presenter_.messages().isEmpty()) << presenter_.messages().join("|").toStdString();
+    EXPECT_GT(clock.pausedOnLine(), 0);
+    EXPECT_LT(clock.pausedOnLine(), 10000);
+    EXPECT_EQ(Form28->Edit4->text(), "2");
+    EXPECT_TRUE(Form28->Button6->isEnabled());
+  });
+}
+
 TEST_F(RunnerTest, StepAndContinueGoOnFromTheLineNumber) {
   const QString path = WriteScript("steps.txt", ";комментарий\n21135790;\n+заметка\n\n35135790;654321;\n21135790;2;\n");
   WriteIni(QByteArray("[Communication]\r\nAccessPassword=") + windowtest::kPassword +
@@ -214,6 +251,23 @@ TEST_F(RunnerTest, StepAndContinueGoOnFromTheLineNumber) {
     Form28->Button8Click();
     Form28->Button11Click();
     EXPECT_EQ(presenter_.messages().size(), 2);
+    EXPECT_TRUE(TakeRequests().empty());
+  });
+}
+
+TEST_F(RunnerTest, StepFromTheLargestLineNumberIsRefusedAndContinueFindsTheEnd) {
+  const QString path = WriteScript("far.txt", "21135790;\n");
+  WithRunner(path, [&] {
+    TakeRequests();
+    Form28->Edit4->setText("2147483647");
+    Form28->Button11Click();
+    EXPECT_EQ(presenter_.messages(), QStringList{QStringLiteral("Ошибка - номер строки скрипта больше 2147483647.")});
+    EXPECT_EQ(Form28->Edit4->text(), "2147483647");
+    EXPECT_TRUE(Form28->Button11->isEnabled());
+    presenter_.clear();
+    Form28->Button8Click();
+    EXPECT_EQ(presenter_.messages(), QStringList{kEof});
+    EXPECT_EQ(Form28->Edit4->text(), "0");
     EXPECT_TRUE(TakeRequests().empty());
   });
 }
