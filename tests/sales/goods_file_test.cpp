@@ -128,6 +128,11 @@ TEST(GoodsLoading, TheMessageSaysHowManyLinesWereNotAcceptedAndTheFirst) {
   EXPECT_EQ(sales::GoodsLoadMessage({0, 0, 0}), QStringLiteral("Завершено"));
   EXPECT_EQ(sales::GoodsLoadMessage({10, 2, 4}),
             QStringLiteral("Завершено\nНе записано строк: 2, первая из них - строка 4."));
+  // A run that ended at an unanswered line: the lines before it that were not refused
+  // were written.
+  EXPECT_EQ(sales::GoodsLoadMessage({1000, 2, 4, 7}),
+            QStringLiteral("Ошибка! Таймаут устройства! Запись прервана на строке 7.\n"
+                           "Записано строк: 5 из 1000, первая не записанная - строка 4."));
 }
 
 }  // namespace
