@@ -216,6 +216,21 @@ TEST_F(GoodsWindowTest, WithoutALinkTheRunEndsAtTheFirstLine) {
   EXPECT_TRUE(Requests().empty());
 }
 
+TEST_F(GoodsWindowTest, AVeryLongLineIsLeftOutOfTheListAndNamed) {
+  // 10 MiB on one line between two ordinary records.
+  const QString path = WriteFile(QStringLiteral("LONG.ART"),
+                                 "1;A;1.00;1;1;\r\n" + std::string(10 * 1024 * 1024, '7') + "\r\n3;C;3.00;1;1;\r\n");
+  presenter_.answerFile(path);
+  WithWindow([&] {
+    Form20->Button1->click();
+    EXPECT_EQ(Form20->Label3->text(), path);
+    EXPECT_EQ(Form20->GoodsList(), (QStringList{QStringLiteral("1;A;1.00;1;1;"), QStringLiteral("3;C;3.00;1;1;")}));
+  });
+  EXPECT_EQ(presenter_.messages(),
+            QStringList{QStringLiteral("Не загружено строк длиннее 218 символов: 1, первая из них - строка 2.")});
+  EXPECT_TRUE(Requests().empty());
+}
+
 TEST_F(GoodsWindowTest, EveryLineGoesAsWrittenAfterThePassword) {
   Answer(0x24, "0000");
   const struct {
