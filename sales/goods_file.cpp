@@ -23,6 +23,18 @@ std::optional<QString> DecodeUtf16(const QByteArray& bytes) {
   return QString(decoder(bytes.mid(2)));
 }
 
+// Whether a text has more Windows-1251 bytes than `limit` (one byte a character; a
+// character outside the basic plane is two UTF-16 units). Counts no further than needed.
+bool LongerThan(const QString& text, qsizetype limit) {
+  if (text.size() <= limit) return false;
+  qsizetype bytes = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i;
+    if (++bytes > limit) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 QStringList DecodeGoodsFile(const QByteArray& bytes) {
@@ -61,6 +73,29 @@ std::optional<int64_t> GoodsCode(const QString& record) {
   const qlonglong code = field.toLongLong(&ok);
   if (!ok) return std::nullopt;
   return static_cast<int64_t>(code);
+}
+
+std::vector<int> DropOverlongRecords(QStringList& records) {
+  std::vector<int> dropped;
+  QStringList kept;
+  for (qsizetype i = 0; i < records.size(); ++i) {
+    const QString& record = records.at(i);
+    if (LongerThan(record, kMaxGoodsRecord)) {
+      dropped.push_back(static_cast<int>(i + 1));
+    } else {
+      kept.append(record);
+    }
+  }
+  if (!dropped.empty()) records = std::move(kept);
+  return dropped;
+}
+
+QString OverlongRecordsMessage(const std::vector<int>& lines) {
+  if (lines.empty()) return {};
+  return QStringLiteral("Не загружено строк длиннее %1 символов: %2, первая из них - строка %3.")
+      .arg(kMaxGoodsRecord)
+      .arg(lines.size())
+      .arg(lines.front());
 }
 
 }  // namespace sales

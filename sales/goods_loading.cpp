@@ -8,6 +8,15 @@
 
 namespace sales {
 
+namespace {
+
+// A sent record that got no answer: no reply record, or a time-out.
+bool Unanswered(const GoodsLineResult& line) {
+  return line.sent && (line.reply == nullptr || line.reply->Has(qzlink::StatusTimeout));
+}
+
+}  // namespace
+
 std::optional<std::string> GoodsLineData(std::string_view password, const QString& record) {
   const std::string bytes = platform::ToCp1251(record);
   for (const char c : bytes)
@@ -34,11 +43,23 @@ GoodsLoadSummary LoadGoods(std::string_view password, const QStringList& records
     }
     if (!line.accepted && summary.notAccepted++ == 0) summary.firstNotAccepted = i + 1;
     if (afterLine) afterLine(line);
+    if (Unanswered(line)) {
+      summary.endedAt = i + 1;
+      break;
+    }
   }
   return summary;
 }
 
 QString GoodsLoadMessage(const GoodsLoadSummary& summary) {
+  if (summary.endedAt > 0) {
+    return QStringLiteral("Ошибка! Таймаут устройства! Запись прервана на строке %1.\n"
+                          "Записано строк: %2 из %3, первая не записанная - строка %4.")
+        .arg(summary.endedAt)
+        .arg(summary.endedAt - summary.notAccepted)
+        .arg(summary.records)
+        .arg(summary.firstNotAccepted);
+  }
   QString text = QStringLiteral("Завершено");
   if (summary.notAccepted == 0) return text;
   return text + QStringLiteral("\nНе записано строк: %1, первая из них - строка %2.")

@@ -1,5 +1,6 @@
 // Programming a goods list into the register: every record goes with the goods command
-// 24h as "password;record", one line after the other, whatever the register answers.
+// 24h as "password;record", one line after the other. A refused record does not stop the
+// run; a register that does not answer a line ends it there.
 #pragma once
 
 #include <QString>
@@ -32,17 +33,23 @@ struct GoodsLineResult {
 
 // The run's count of records that were not accepted (refused, aborted, timed out or
 // answered with an error code) and the number of the first of them (from 1; 0: none).
+// A run that found the register silent names the line it ended at (from 1; 0: it went
+// through the whole list).
 struct GoodsLoadSummary {
   int records = 0;
   int notAccepted = 0;
   int firstNotAccepted = 0;
+  int endedAt = 0;
 };
 
-// Sends every record in order on the current link; afterLine runs after each one.
+// Sends the records in order on the current link; afterLine runs after each one. The
+// run ends after the first unanswered line: the register is not answering.
 GoodsLoadSummary LoadGoods(std::string_view password, const QStringList& records,
                            const std::function<void(const GoodsLineResult&)>& afterLine);
 
 // "Завершено" when every record was accepted; else with the count and the first line.
+// A run that ended early says where, how many lines were written and the first not
+// written.
 QString GoodsLoadMessage(const GoodsLoadSummary& summary);
 
 }  // namespace sales

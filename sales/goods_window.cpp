@@ -64,7 +64,10 @@ bool TForm20::ChooseGoodsFile() {
     ui::ShowMessage(QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), error));
     return true;
   }
-  Memo1->setPlainText(sales::GoodsListText(*records));
+  QStringList list = *records;
+  const std::vector<int> overlong = sales::DropOverlongRecords(list);
+  Memo1->setPlainText(sales::GoodsListText(list));
+  if (!overlong.empty()) ui::ShowMessage(sales::OverlongRecordsMessage(overlong));
   return true;
 }
 

@@ -20,7 +20,8 @@ class TForm20 : public ui::Form, public Ui::TForm20 {
 
   // What the receipt workbench uses: the records of the list, the file name (empty while
   // none was chosen), and the dialog that chooses a goods file and loads it (false when
-  // it was cancelled; a file that cannot be read leaves the name set and the list as it was).
+  // it was cancelled; a file that cannot be read leaves the name set and the list as it was;
+  // records too long for a command are left out of the list and named in a message).
   QStringList GoodsList() const;
   QString GoodsFileName() const;
   bool ChooseGoodsFile();

@@ -80,7 +80,8 @@ void TForm8::Button2Click() {
   int err = 0;
   if (!Good(qzlink::OpenNonFiscalReceipt(password, &err), err)) return;
   for (const std::string& line : lines)
-    if (!Good(qzlink::PrintText(password, line, &err), err)) return;
+    if (!Good(qzlink::PrintText(password, line, &err), err)) break;
+  // The receipt opened above is closed also after a refused line, so it is not left open.
   Good(qzlink::CloseNonFiscalReceipt(password, &err), err);
 }
 

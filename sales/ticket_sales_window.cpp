@@ -3,16 +3,16 @@
 #include "sales/ticket_sales_window.h"
 
 #include <QHideEvent>
-#include <QLocale>
 #include <QShowEvent>
+#include <algorithm>
 #include <climits>
-#include <cmath>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "link/wrappers.h"
 #include "platform/cp1251.h"
 #include "sales/acquiring_texts.h"
+#include "sales/ticket_sale.h"
 #include "session/access_password.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
@@ -24,12 +24,7 @@ TForm67* Form67 = nullptr;
 namespace {
 
 constexpr int kTicketCounter = 34;
-constexpr int kTicketSale = 11;
-constexpr int kTicketReturn = 12;
 constexpr int kSpoiledTicketsReport = 8;
-constexpr int kReturnTypeBase = 6;
-constexpr int kTrialTicketIndex = 6;
-constexpr int kTrialTicketType = 10;
 
 const QStringList kSaleTypes = {QStringLiteral("полный"),      QStringLiteral("детский"),
                                 QStringLiteral("льготный"),    QStringLiteral("абонентский"),
@@ -37,30 +32,6 @@ const QStringList kSaleTypes = {QStringLiteral("полный"),      QStringLite
                                 QStringLiteral("пробный билет")};
 const QStringList kReturnTypes = {QStringLiteral("возврат билета"), QStringLiteral("возврат баг. квитанции"),
                                   QStringLiteral("гашение билета"), QStringLiteral("гашение баг. Квит.")};
-
-// Ticket attribute ids.
-enum TicketAttributeId {
-  kTypeAndPassengers = 0,
-  kFreeLine = 1,
-  kDateLine = 2,
-  kInsurance = 4,
-  kBarcode = 5,
-  kBenefitNumber = 6,
-  kBenefitDocument = 7,
-  kDestination = 8,
-  kDeparture = 9,
-  kJunction = 10,
-  kTransfer = 11,
-  kFixParameters = 12,
-};
-
-// A number written with '.' (blanks around it allowed).
-std::optional<double> PlainNumber(const QString& text) {
-  bool ok = false;
-  const double value = QLocale::c().toDouble(text.trimmed(), &ok);
-  if (!ok || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
 
 }  // namespace
 
@@ -132,131 +103,67 @@ bool TForm67::SetServiceCounterVal(int value) {
   return Keep(reply, err) && session::JudgeReply(*reply, QStringLiteral("Установка служебных счетчиков:\n  "));
 }
 
-bool TForm67::RunStep(double threshold, double value, const Send& send, const QString& failure,
-                      const QString& timeout) {
-  if (saleStage_ >= threshold) return true;
+bool TForm67::RunStep(const sales::SaleStep& step) {
+  if (saleStage_ >= step.threshold) return true;
+  if (!step.unsendable.isEmpty()) {
+    ui::ShowMessage(step.unsendable);
+    return false;
+  }
   int err = 0;
-  qzlink::TReply* reply = send(&err);
+  qzlink::TReply* reply = step.send(&err);
   if (!Keep(reply, err)) return false;
   // A silent register or a bad checksum never counts as accepted.
-  if (!session::JudgeReplyFixed(*reply, failure, timeout.isEmpty() ? failure : timeout)) return false;
-  saleStage_ = value;
+  if (!session::JudgeReplyFixed(*reply, step.failure, step.timeout.isEmpty() ? step.failure : step.timeout))
+    return false;
+  if (step.value) saleStage_ = *step.value;
+  return true;
+}
+
+std::optional<sales::TicketOrder> TForm67::ReadOrder() {
+  sales::TicketOrder order;
+  order.isReturn = CheckBox1->isChecked();
+  QComboBox* list = order.isReturn ? ComboBox2 : ComboBox1;
+  const int index = list->findText(list->currentText());
+  if (index < 0) {
+    ui::ShowMessage(QStringLiteral("Ошибочный тип билета"));
+    return std::nullopt;
+  }
+  order.ticketType = sales::TicketType(order.isReturn, index);
+  const std::optional<long long> operatorNumber =
+      session::CheckInteger(Edit2->text(), 0, INT_MAX, sales::FieldName(Label7));
+  if (!operatorNumber || !session::CheckParam(Edit1->text(), sales::FieldName(Label2))) return std::nullopt;
+  const auto texts = sales::ReadFields({Edit18, Edit19, Edit7, Edit3, Edit4, Edit5, Edit6, Edit8, Edit10},
+                                       {Label35, Label36, Label37, Label38, Label39, Label40, Label41, Label42, Label45});
+  if (!texts) return std::nullopt;
+  std::copy(texts->begin(), texts->end(), order.texts.begin());
+  order.password = platform::ToCp1251(Edit1->text());
+  order.operatorNumber = static_cast<int>(*operatorNumber);
+  order.passengers = CSpinEdit1->value();
+  order.soldLine = CheckBox2->isChecked();
+  order.validityLine = CheckBox3->isChecked();
+  order.barcode = CheckBox4->isChecked();
+  order.barcodeType = ComboBox4->currentIndex();
+  order.barcodeWidth = CSpinEdit2->value();
+  order.goods = {{{CSpinEdit12->value(), Edit15->text()},
+                  {CSpinEdit14->value(), Edit16->text()},
+                  {CSpinEdit13->value(), Edit17->text()}}};
+  order.paymentType = ComboBox3->currentText();
+  order.paymentAmount = Edit9->text();
+  return order;
+}
+
+bool TForm67::TurnCounterOn() {
+  if (saleStage_ >= sales::kCounterOnStage) return true;
+  if (!SetServiceCounterVal(1)) return false;
+  saleStage_ = sales::kCounterOnStage;
   return true;
 }
 
 void TForm67::Button1Click() {
-  const bool isReturn = CheckBox1->isChecked();
-  QComboBox* list = isReturn ? ComboBox2 : ComboBox1;
-  const int index = list->findText(list->currentText());
-  if (index < 0) {
-    ui::ShowMessage(QStringLiteral("Ошибочный тип билета"));
-    return;
-  }
-  const int ticketType = isReturn ? index + kReturnTypeBase : (index == kTrialTicketIndex ? kTrialTicketType : index);
-  const std::optional<long long> operatorNumber =
-      session::CheckInteger(Edit2->text(), 0, INT_MAX, sales::FieldName(Label7));
-  if (!operatorNumber || !session::CheckParam(Edit1->text(), sales::FieldName(Label2))) return;
-  const auto texts = sales::ReadFields({Edit18, Edit19, Edit7, Edit3, Edit4, Edit5, Edit6, Edit8, Edit10},
-                                       {Label35, Label36, Label37, Label38, Label39, Label40, Label41, Label42, Label45});
-  if (!texts) return;
-  const std::string password = platform::ToCp1251(Edit1->text());
-  const std::vector<std::string>& t = *texts;
-  const auto attribute = [&password](int id, int number, int value, const std::string& text) -> Send {
-    return [&password, id, number, value, text](int* err) {
-      return qzlink::SetTicketAttribute(password, id, number, value, text, err);
-    };
-  };
-
-  if (saleStage_ < 1) {
-    if (!SetServiceCounterVal(1)) return;
-    saleStage_ = 1;
-  }
-  const int op = static_cast<int>(*operatorNumber);
-  const int kind = isReturn ? kTicketReturn : kTicketSale;
-  if (!RunStep(2, 2, [&](int* err) { return qzlink::OpenFiscalReceipt(password, op, 1, kind, err); },
-               QStringLiteral("Ошибка открытия чека"), QStringLiteral("Таймаут устройства! Ошибка открытия чека!")))
-    return;
-  if (!RunStep(3, 3, attribute(kTypeAndPassengers, ticketType, CSpinEdit1->value(), {}),
-               QStringLiteral("Ошибка установки типа билета")))
-    return;
-  struct TextStep {
-    double threshold;
-    int id;
-    const std::string& text;
-    const char* failure;
-  };
-  const TextStep textSteps[] = {
-      {4, kBenefitNumber, t[0], "Ошибка установки номера льготы"},
-      {4.1, kBenefitDocument, t[1], "Ошибка установки документа, подтверждающего льготу"},
-      {4.2, kFreeLine, t[2], "Ошибка установки строки"},
-      {5, kDestination, t[3], "Ошибка установки пункта назначения"},
-      {6, kDeparture, t[4], "Ошибка установки пункта отправления"},
-      {7, kJunction, t[5], "Ошибка установки узлового пункта"},
-      {8, kTransfer, t[6], "Ошибка установки пункта пересадки"},
-  };
-  for (const TextStep& step : textSteps)
-    if (!step.text.empty() &&
-        !RunStep(step.threshold, step.threshold, attribute(step.id, 0, 0, step.text), QString::fromUtf8(step.failure)))
-      return;
-  if (CheckBox2->isChecked() && !RunStep(9, 9, attribute(kDateLine, 0, 0, {}),
-                                         QStringLiteral("Ошибка установки строки «ПРОДАНО текущая дата и время»")))
-    return;
-  if (CheckBox3->isChecked() && !RunStep(10, 10, attribute(kDateLine, 0, 0, {}),
-                                         QStringLiteral("Ошибка установки строки «ДАТА ДЕЙСТВИЯ текущая дата»")))
-    return;
-  if (!t[7].empty() && saleStage_ < 11) {
-    const QString failure = QStringLiteral("Ошибка установки информация о страховой компании");
-    if (!RunStep(11, saleStage_, attribute(kInsurance, 0, 0, " "), failure)) return;
-    if (!RunStep(11, 11, attribute(kInsurance, 1, 0, t[7]), failure)) return;
-  }
-  if (CheckBox4->isChecked() && !RunStep(12, 12, attribute(kBarcode, ComboBox4->currentIndex(), CSpinEdit2->value(), t[8]),
-                                         QStringLiteral("Ошибка установки параметров штрих-кода")))
-    return;
-  if (!RunStep(13, 13, attribute(kFixParameters, 0, 0, {}), QStringLiteral("Ошибка фиксации параметров"))) return;
-
-  // The goods of the ticket type; of two, the first brings the sale to 14, the second to 14.1.
-  struct Goods {
-    QSpinBox* code;
-    QLineEdit* price;
-  };
-  std::vector<Goods> goods;
-  if (ticketType == 5 || ticketType == 7 || ticketType == 9) goods = {{CSpinEdit13, Edit17}};
-  else if (ticketType == 3) goods = {{CSpinEdit14, Edit16}};
-  else goods = {{CSpinEdit12, Edit15}, {CSpinEdit14, Edit16}};
-  const double goodsDone = goods.size() == 2 ? 14.1 : 14;
-  if (saleStage_ < goodsDone) {
-    for (const Goods& g : goods) {
-      if (!PlainNumber(g.price->text())) {
-        ui::ShowMessage(QStringLiteral("Ошибочная цена"));
-        return;
-      }
-    }
-    for (size_t i = 0; i < goods.size(); ++i) {
-      const double stage = i == 0 ? 14 : 14.1;
-      const int code = goods[i].code->value();
-      const std::string price = platform::ToCp1251(goods[i].price->text().trimmed());
-      if (!RunStep(stage, stage, [&](int* err) { return qzlink::SellItem(password, code, "1.000", price, err); },
-                   QStringLiteral("Ошибка продажи товара")))
-        return;
-    }
-  }
-  if (!RunStep(15, 15, [&](int* err) { return qzlink::PrintTotal(password, 1, err); },
-               QStringLiteral("Ошибка печати итога")))
-    return;
-  if (saleStage_ < 16) {
-    bool typeOk = false;
-    const int paymentType = ComboBox3->currentText().toInt(&typeOk);
-    const std::optional<double> amount = PlainNumber(Edit9->text());
-    if (!typeOk || !amount) {
-      ui::ShowMessage(QStringLiteral("Ошибочный тип оплаты"));
-      return;
-    }
-    if (!RunStep(16, 16, [&](int* err) { return qzlink::MakePayment(password, paymentType, *amount, err); },
-                 QStringLiteral("Ошибка оплаты чека")))
-      return;
-  }
-  RunStep(17, 1, [&](int* err) { return qzlink::CloseFiscalReceipt(password, 1, err); },
-          QStringLiteral("Ошибка закрытия чека"));
+  const std::optional<sales::TicketOrder> order = ReadOrder();
+  if (!order || !TurnCounterOn()) return;
+  for (const sales::SaleStep& step : sales::SaleSteps(*order))
+    if (!RunStep(step)) return;
 }
 
 void TForm67::Button4Click() {

@@ -3,9 +3,10 @@
 // the tariff goods and prints the report of spoiled tickets.
 #pragma once
 
-#include <functional>
+#include <optional>
 
 #include "link/reply.h"
+#include "sales/ticket_sale.h"
 #include "ui/form.h"
 #include "ui_ticket_sales_window.h"
 
@@ -32,11 +33,14 @@ class TForm67 : public ui::Form, public Ui::TForm67 {
   void hideEvent(QHideEvent* event) override;
 
  private:
-  using Send = std::function<qzlink::TReply*(int*)>;
-  // Runs a step while the sale is below `threshold`: true when it was passed over or
-  // accepted (the sale then stands at `value`); false after its message.
-  bool RunStep(double threshold, double value, const Send& send, const QString& failure,
-               const QString& timeout = QString());
+  // What the press sells, read from the controls; none after the message naming the
+  // first value that cannot be sent.
+  std::optional<sales::TicketOrder> ReadOrder();
+  // The first step of a sale: the service counter on, once per showing.
+  bool TurnCounterOn();
+  // Runs a step when the sale stands below its threshold: true when it was passed over
+  // or accepted (the sale then stands at its value); false after its message.
+  bool RunStep(const sales::SaleStep& step);
   // Keeps the reply and shows its code; false (refusal shown) without a record.
   bool Keep(qzlink::TReply* reply, int err);
 

@@ -94,6 +94,39 @@ TEST(GoodsFile, GoodsCodeIsTheFirstFieldAsA64BitInteger) {
   EXPECT_FALSE(sales::GoodsCode(QStringLiteral("9223372036854775808;")).has_value());
 }
 
+TEST(GoodsFile, RecordsTooLongForACommandAreLeftOutAndNamed) {
+  const QString fits = QString(218, QLatin1Char('7'));  // a frame's data less the ';' after the password
+  const QString tooLong = fits + QLatin1Char('7');
+  const QString cyrillicFits = QString(218, QChar(0x0416));
+  // 110 characters outside the basic plane: 220 UTF-16 units, 110 Windows-1251 bytes.
+  QString astral;
+  for (int i = 0; i < 110; ++i) astral += QString::fromUcs4(U"\U0001F600", 1);
+  const struct {
+    const char* name;
+    QStringList records;
+    QStringList kept;
+    std::vector<int> dropped;
+  } cases[] = {
+      {"218 bytes", {fits}, {fits}, {}},
+      {"218 bytes of Cyrillic", {cyrillicFits}, {cyrillicFits}, {}},
+      {"220 UTF-16 units in 110 bytes", {astral}, {astral}, {}},
+      {"219 bytes", {tooLong}, {}, {1}},
+      {"219 bytes of Cyrillic", {cyrillicFits + QChar(0x0416)}, {}, {1}},
+      {"between others, empty lines kept",
+       {"1;A;", tooLong, "", tooLong + tooLong, "5;E;"},
+       {"1;A;", "", "5;E;"},
+       {2, 4}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QStringList records = c.records;
+    EXPECT_EQ(sales::DropOverlongRecords(records), c.dropped);
+    EXPECT_EQ(records, c.kept);
+  }
+  EXPECT_EQ(sales::OverlongRecordsMessage({2, 4}),
+            QStringLiteral("Не загружено строк длиннее 218 символов: 2, первая из них - строка 2."));
+}
+
 TEST(GoodsLoading, ARecordWithAControlByteOrTooLongForAFrameIsNotSent) {
   const std::string password = "135790";
   // 219 bytes of data text at most: password, ';' and 212 bytes of record.
@@ -128,6 +161,11 @@ TEST(GoodsLoading, TheMessageSaysHowManyLinesWereNotAcceptedAndTheFirst) {
   EXPECT_EQ(sales::GoodsLoadMessage({0, 0, 0}), QStringLiteral("Завершено"));
   EXPECT_EQ(sales::GoodsLoadMessage({10, 2, 4}),
             QStringLiteral("Завершено\nНе записано строк: 2, первая из них - строка 4."));
+  // A run that ended at an unanswered line: the lines before it that were not refused
+  // were written.
+  EXPECT_EQ(sales::GoodsLoadMessage({1000, 2, 4, 7}),
+            QStringLiteral("Ошибка! Таймаут устройства! Запись прервана на строке 7.\n"
+                           "Записано строк: 5 из 1000, первая не записанная - строка 4."));
 }
 
 }  // namespace

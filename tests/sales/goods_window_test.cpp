@@ -4,7 +4,9 @@
 #include "support/window_fixture.h"
 
 #include <QStatusBar>
+#include <algorithm>
 
+#include "platform/cp1251.h"
 #include "sales/goods_window.h"
 
 namespace windowtest {
@@ -135,19 +137,61 @@ TEST_F(GoodsWindowTest, TenLinesWithARefusedAndAFailingLineAreAllTriedAndCounted
   EXPECT_EQ(Form2->LastReply->Request, W("135790;10;Сіль;8.00;1;1;"));
 }
 
-TEST_F(GoodsWindowTest, ATimeOutWritesTheStatusBarAndTheRunGoesOn) {
-  reg_.AddFault(sim::Fault{sim::Fault::Silence, 2});  // the first line and its resend
-  WithWindow([&] {
-    Form20->Memo1->setPlainText(QStringLiteral("1;A;1.00;1;1;\n2;B;2.00;1;1;\n"));
-    Form20->Button2->click();
-    EXPECT_EQ(Form20->StatusBar1->currentMessage(), QStringLiteral("Ошибка! Таймаут устройства! "));
-    EXPECT_EQ(Form20->ProgressBar1->value(), 2);
-  });
-  EXPECT_EQ(presenter_.messages(),
-            QStringList{QStringLiteral("Завершено\nНе записано строк: 1, первая из них - строка 1.")});
-  EXPECT_EQ(GoodsTable().count(2), 1u);
-  EXPECT_EQ(GoodsTable().count(1), 0u);
+TEST_F(GoodsWindowTest, ARegisterThatFallsSilentEndsTheRunAtThatLine) {
+  const struct {
+    const char* name;
+    int lines;
+    int refusedLine;  // answered with an error code (0: none)
+    int silentFrom;   // the first line the register does not answer
+    const char* message;
+  } cases[] = {
+      {"silent from line 3 of 1000", 1000, 0, 3,
+       "Ошибка! Таймаут устройства! Запись прервана на строке 3.\n"
+       "Записано строк: 2 из 1000, первая не записанная - строка 3."},
+      {"a refused line before the silence", 10, 2, 4,
+       "Ошибка! Таймаут устройства! Запись прервана на строке 4.\n"
+       "Записано строк: 2 из 10, первая не записанная - строка 2."},
+      {"silent from the first line", 2, 0, 1,
+       "Ошибка! Таймаут устройства! Запись прервана на строке 1.\n"
+       "Записано строк: 0 из 2, первая не записанная - строка 1."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    presenter_.clear();
+    TakeRequests();
+    reg_.ClearFaults();
+    {
+      auto lock = reg_.Lock();
+      reg_.State().sales.goodsPayments.goods.clear();
+    }
+    QStringList records;
+    for (int n = 1; n <= c.lines; ++n)
+      records << (n == c.refusedLine ? QStringLiteral("X") : QString()) + QStringLiteral("%1;Goods;1.00;1;1;").arg(n);
+    sim::Fault silent{sim::Fault::Silence, -1};
+    silent.after = c.silentFrom - 1;
+    reg_.AddFault(silent);
+    WithWindow([&] {
+      Form20->StatusBar1->clearMessage();
+      Form20->Memo1->setPlainText(records.join(QLatin1Char('\n')));
+      Form20->Button2->click();
+      EXPECT_EQ(Form20->StatusBar1->currentMessage(), QStringLiteral("Ошибка! Таймаут устройства! "));
+      EXPECT_EQ(Form20->ProgressBar1->maximum(), c.lines);
+      EXPECT_EQ(Form20->ProgressBar1->value(), c.silentFrom);
+    });
+    EXPECT_EQ(presenter_.messages(), QStringList{QString::fromUtf8(c.message)});
+    // The lines before, then the silent line (with any resend of the link): nothing after it.
+    const std::vector<std::string> sent = DataOf(TakeRequests());
+    ASSERT_GE(sent.size(), static_cast<size_t>(c.silentFrom));
+    std::vector<std::string> expected;
+    for (size_t n = 1; n <= sent.size(); ++n) {
+      const int line = std::min(static_cast<int>(n), c.silentFrom);
+      expected.push_back(platform::ToCp1251(QStringLiteral("135790;") + records[line - 1]));
+    }
+    EXPECT_TRUE(sent == expected) << "sent " << sent.size() << " requests, the last " << sent.back();
+    EXPECT_EQ(GoodsTable().size(), static_cast<size_t>(c.silentFrom - 1 - (c.refusedLine > 0 ? 1 : 0)));
+  }
   // The notice stays until a later time-out writes it again.
+  reg_.ClearFaults();
   presenter_.clear();
   WithWindow([&] {
     Form20->Memo1->setPlainText(QStringLiteral("3;C;3.00;1;1;\n"));
@@ -155,6 +199,36 @@ TEST_F(GoodsWindowTest, ATimeOutWritesTheStatusBarAndTheRunGoesOn) {
     EXPECT_EQ(Form20->StatusBar1->currentMessage(), QStringLiteral("Ошибка! Таймаут устройства! "));
   });
   EXPECT_EQ(presenter_.messages(), QStringList{QStringLiteral("Завершено")});
+}
+
+TEST_F(GoodsWindowTest, WithoutALinkTheRunEndsAtTheFirstLine) {
+  Form1->SetIsConnected(false);
+  WithWindow([&] {
+    Form20->Memo1->setPlainText(QStringLiteral("1;A;\n2;B;\n3;C;\n"));
+    Form20->Button2->click();
+    EXPECT_EQ(Form20->ProgressBar1->value(), 1);
+  });
+  // The link's own message once, then the summary.
+  EXPECT_EQ(presenter_.messages(),
+            (QStringList{QStringLiteral("Ошибка выбора устройства подключения!"),
+                         QStringLiteral("Ошибка! Таймаут устройства! Запись прервана на строке 1.\n"
+                                        "Записано строк: 0 из 3, первая не записанная - строка 1.")}));
+  EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(GoodsWindowTest, AVeryLongLineIsLeftOutOfTheListAndNamed) {
+  // 10 MiB on one line between two ordinary records.
+  const QString path = WriteFile(QStringLiteral("LONG.ART"),
+                                 "1;A;1.00;1;1;\r\n" + std::string(10 * 1024 * 1024, '7') + "\r\n3;C;3.00;1;1;\r\n");
+  presenter_.answerFile(path);
+  WithWindow([&] {
+    Form20->Button1->click();
+    EXPECT_EQ(Form20->Label3->text(), path);
+    EXPECT_EQ(Form20->GoodsList(), (QStringList{QStringLiteral("1;A;1.00;1;1;"), QStringLiteral("3;C;3.00;1;1;")}));
+  });
+  EXPECT_EQ(presenter_.messages(),
+            QStringList{QStringLiteral("Не загружено строк длиннее 218 символов: 1, первая из них - строка 2.")});
+  EXPECT_TRUE(Requests().empty());
 }
 
 TEST_F(GoodsWindowTest, EveryLineGoesAsWrittenAfterThePassword) {

@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <optional>
 
 #include "app/main_window.h"
 #include "sales/amount_text.h"
@@ -62,11 +63,44 @@ TEST_F(ReceiptWindowsTest, NonFiscalReceiptEmptyMemoAndRefusals) {
   Form8->Button2Click();
   EXPECT_TRUE(Sent().empty());
   EXPECT_TRUE(presenter_.lastMessage().startsWith(U("Строка 1 не помещается")));
-  // A refused line ends the receipt there, as the register left it.
-  Answer(0x61, "0103");
+}
+
+TEST_F(ReceiptWindowsTest, NonFiscalReceiptIsClosedAfterAFailedLine) {
+  // A fault on the first line: the opening before it is answered as usual.
+  const auto onFirstLine = [](sim::Fault::Kind kind, int count) {
+    sim::Fault fault{kind, count};
+    fault.after = 1;
+    return fault;
+  };
+  const struct {
+    const char* name;
+    std::optional<sim::Fault> fault;  // none: the line is refused with a result code
+    Sends sent;
+  } cases[] = {
+      {"unanswered", onFirstLine(sim::Fault::Silence, 1), {{0x60, P()}, {0x61, P("a;")}, {0x65, P("0;")}}},
+      {"bad checksum", onFirstLine(sim::Fault::BadChecksum, 1), {{0x60, P()}, {0x61, P("a;")}, {0x65, P("0;")}}},
+      {"refused", std::nullopt, {{0x60, P()}, {0x61, P("a;")}, {0x65, P("0;")}}},
+  };
   Form8->Memo1->setPlainText(QStringLiteral("a\nb"));
-  Form8->Button2Click();
-  EXPECT_EQ(Sent(), (Sends{{0x60, P()}, {0x61, P("a;")}}));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    presenter_.clear();
+    {
+      auto lock = reg_.Lock();
+      reg_.State().sales.nonFiscalOpen = false;
+    }
+    if (c.fault) {
+      reg_.AddFault(*c.fault);
+    } else {
+      Answer(0x61, "0103");
+    }
+    Form8->Button2Click();
+    EXPECT_EQ(Sent(), c.sent);
+    // The line's fault alone: the closing went through.
+    EXPECT_EQ(presenter_.messages().size(), 1) << presenter_.messages().join(QStringLiteral("|")).toStdString();
+    auto lock = reg_.Lock();
+    EXPECT_FALSE(reg_.State().sales.nonFiscalOpen);
+  }
 }
 
 TEST_F(ReceiptWindowsTest, TypingASemicolonWarnsAndKeepsTheCharacter) {

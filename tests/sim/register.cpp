@@ -122,7 +122,9 @@ void Register::EndFrame(std::vector<Piece>& out) {
 
 std::vector<Piece> Register::Answer(const Request& request) {
   std::optional<Fault> fault;
-  if (!faults_.empty()) {
+  if (!faults_.empty() && faults_.front().after > 0) {
+    --faults_.front().after;  // the register still answers this one
+  } else if (!faults_.empty()) {
     fault = faults_.front();
     if (fault->count > 0 && --faults_.front().count == 0) faults_.pop_front();
   }

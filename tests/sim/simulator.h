@@ -64,6 +64,7 @@ struct Fault {
   std::string raw{};        // Raw: exactly these bytes instead of a reply; Stream: its start
   char streamByte = 0;      // Stream: then this byte streamBytes times (kEndless: until the
   size_t streamBytes = 0;   // server stops), no reply
+  int after = 0;            // requests answered as usual before the fault begins
 };
 
 // Exact reply frame (LEN, SEQ, CMD, code, ';', data, EOT, S0..S5, ENQ, BCC, ETX).
