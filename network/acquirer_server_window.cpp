@@ -13,6 +13,7 @@
 #include "session/access_password.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "status/window_flags.h"
 #include "ui/presenter.h"
 
@@ -66,7 +67,7 @@ void TForm49::Button1Click() {
   if (!session::KeepReply(reply)) return;
   Edit9->clear();
   CheckBox2->setChecked(false);
-  Edit10->setText(network::ResultCode(*reply));
+  Edit10->setText(session::ResultCodeText(*reply));
   if (session::JudgeReply(*reply, QStringLiteral("Команда чтения DNS :\n  "))) {
     Edit9->setText(platform::FromCp1251(reply->Field(1)));
     CheckBox2->setChecked(reply->Field(2) == "1");
@@ -79,7 +80,7 @@ void TForm49::Button1Click() {
     ui::ShowMessage(network::TimeoutMessage());
     return;
   }
-  Edit10->setText(network::ResultCode(*reply));
+  Edit10->setText(session::ResultCodeText(*reply));
   if (!session::JudgeReply(*reply, QString())) return;
   CheckBox1->setChecked(reply->Field(0) != "0");
   QLineEdit* const addresses[] = {Edit1, Edit2, Edit3, Edit4};
@@ -100,7 +101,7 @@ void TForm49::Button2Click() {
       network::kCmdDomainName,
       network::DomainNameSetText(password, network::kAcquirerServer, network::Cp1251(Edit9), CheckBox2->isChecked()));
   if (!session::KeepReply(reply)) return;
-  Edit10->setText(network::ResultCode(*reply));
+  Edit10->setText(session::ResultCodeText(*reply));
   session::JudgeReply(*reply, QStringLiteral("Команда установки DNS :\n  "));
 
   std::vector<std::string> params{CheckBox1->isChecked() ? "1" : "0"};
@@ -113,7 +114,7 @@ void TForm49::Button2Click() {
 
   reply = qzlink::SendCommand(network::kCmdSetNetwork, network::DataText(password, params));
   if (!session::KeepReply(reply)) return;
-  Edit10->setText(network::ResultCode(*reply));
+  Edit10->setText(session::ResultCodeText(*reply));
   if (session::JudgeReply(*reply, QStringLiteral("Ошибка настройки сети:\n  ")))
     ui::ShowMessage(QStringLiteral("Success!"));
 }
@@ -125,20 +126,20 @@ void TForm49::Button6Click() {
   int err = 0;
   qzlink::TReply* reply = qzlink::OpenNonFiscalReceipt(password, &err);
   if (!session::KeepReply(reply, err)) return;
-  Edit10->setText(network::ResultCode(*reply));
+  Edit10->setText(session::ResultCodeText(*reply));
   if (!session::JudgeReply(*reply, QString())) return;
 
   reply = qzlink::PrintAdditionalReport(password, kNetworkReport, 0, 0, &err);
   bool printed = session::KeepReply(reply, err);
   if (printed) {
-    Edit10->setText(network::ResultCode(*reply));
+    Edit10->setText(session::ResultCodeText(*reply));
     printed = session::JudgeReply(*reply, QStringLiteral("Проверка состояния регистратора:\n  "));
   }
 
   // The receipt opened above is closed whatever the report did.
   reply = qzlink::CloseNonFiscalReceipt(password, &err);
   if (!session::KeepReply(reply, err)) return;
-  Edit10->setText(network::ResultCode(*reply));
+  Edit10->setText(session::ResultCodeText(*reply));
   if (session::JudgeReply(*reply, QString()) && printed) ui::ShowMessage(network::SuccessMessage());
 }
 

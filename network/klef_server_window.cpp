@@ -12,6 +12,7 @@
 #include "session/access_password.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "status/window_flags.h"
 #include "ui/presenter.h"
 
@@ -67,7 +68,7 @@ void TForm59::Button2Click() {
       network::kCmdDomainName,
       network::DomainNameSetText(password, network::kKlefServer, network::Cp1251(Edit10), CheckBox2->isChecked()));
   if (!session::KeepReply(reply)) return;
-  Edit9->setText(network::ResultCode(*reply));
+  Edit9->setText(session::ResultCodeText(*reply));
   session::JudgeReply(*reply, QStringLiteral("Команда установки DNS :\n  "));
 
   std::string address, port;
@@ -78,7 +79,7 @@ void TForm59::Button2Click() {
                               network::ServerAddressSetText(password, network::Cp1251(Edit2), address, port,
                                                             network::Cp1251(Edit1)));
   if (!session::KeepReply(reply)) return;
-  Edit9->setText(network::ResultCode(*reply));
+  Edit9->setText(session::ResultCodeText(*reply));
   if (session::JudgeReply(*reply, QStringLiteral("Проверка состояния регистратора:\n  ")))
     ui::ShowMessage(network::SuccessMessage());
 }

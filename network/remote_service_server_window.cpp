@@ -12,6 +12,7 @@
 #include "session/access_password.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "status/window_flags.h"
 #include "ui/presenter.h"
 
@@ -54,7 +55,7 @@ bool TForm42::ReadSettings(bool keepEditsOnTimeout) {
   if (!session::KeepReply(reply)) return false;
   Edit10->clear();
   CheckBox2->setChecked(false);
-  Edit9->setText(network::ResultCode(*reply));
+  Edit9->setText(session::ResultCodeText(*reply));
   if (session::JudgeReply(*reply, QStringLiteral("Команда чтения DNS :\n  "))) {
     Edit10->setText(platform::FromCp1251(reply->Field(1)));
     CheckBox2->setChecked(reply->Field(2) == "1");
@@ -71,7 +72,7 @@ bool TForm42::ReadSettings(bool keepEditsOnTimeout) {
   }
   if (keepEditsOnTimeout)
     for (QLineEdit* edit : shown) edit->clear();
-  Edit9->setText(network::ResultCode(*reply));
+  Edit9->setText(session::ResultCodeText(*reply));
   if (!session::JudgeReply(*reply, QStringLiteral("Проверка состояния удаленного доступа :\n  "))) return false;
   CheckBox1->setChecked(reply->Field(0) != "0");
   QLineEdit* const addresses[] = {Edit1, Edit2, Edit3, Edit4};
@@ -103,7 +104,7 @@ void TForm42::Button2Click() {
                                                                               CheckBox2->isChecked()));
   if (!session::KeepReply(reply)) return;
   if (reply->Has(qzlink::StatusTimeout)) ui::ShowMessage(network::TimeoutMessage());
-  Edit9->setText(network::ResultCode(*reply));
+  Edit9->setText(session::ResultCodeText(*reply));
   session::JudgeReply(*reply, QStringLiteral("Команда установки DNS :\n  "));
 
   std::string address, port;
@@ -116,7 +117,7 @@ void TForm42::Button2Click() {
     ui::ShowMessage(network::TimeoutMessage());
     return;
   }
-  Edit9->setText(network::ResultCode(*reply));
+  Edit9->setText(session::ResultCodeText(*reply));
   if (session::JudgeReply(*reply, QStringLiteral("Проверка состояния регистратора:\n  ")))
     ui::ShowMessage(network::SuccessMessage());
 }

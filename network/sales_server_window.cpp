@@ -12,6 +12,7 @@
 #include "session/access_password.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "status/window_flags.h"
 #include "ui/presenter.h"
 
@@ -69,7 +70,7 @@ void TForm65::Button2Click() {
       network::kCmdDomainName,
       network::DomainNameSetText(password, network::kSalesServer, network::Cp1251(Edit10), CheckBox2->isChecked()));
   if (!session::KeepReply(reply)) return;
-  Edit9->setText(network::ResultCode(*reply));
+  Edit9->setText(session::ResultCodeText(*reply));
   session::JudgeReply(*reply, QStringLiteral("Команда установки DNS :\n  "));
 
   std::string address, port;
@@ -80,7 +81,7 @@ void TForm65::Button2Click() {
                               network::ServerAddressSetText(password, std::to_string(network::kSalesNetwork), address,
                                                             port, network::Cp1251(Edit7)));
   if (!session::KeepReply(reply)) return;
-  Edit9->setText(network::ResultCode(*reply));
+  Edit9->setText(session::ResultCodeText(*reply));
   if (session::JudgeReply(*reply, QStringLiteral("Ошибка выполнения команды установки параметров сервера:\n  ")))
     ui::ShowMessage(network::SuccessMessage());
 }

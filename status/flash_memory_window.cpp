@@ -21,6 +21,7 @@
 #include "session/access_password.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "status/flash_dump.h"
 #include "status/window_flags.h"
 #include "ui/presenter.h"
@@ -135,7 +136,7 @@ void TForm7::StartTransfer(long long start) {
 }
 
 void TForm7::ShowReply(const qzlink::TReply& reply) {
-  Edit1->setText(platform::FromCp1251(reply.ErrorCode));
+  Edit1->setText(session::ResultCodeText(reply));
   Edit2->setText(status::StatusBytesText(reply.StatusBytes));
 }
 
@@ -152,7 +153,7 @@ void TForm7::Button2Click() {
   }
   qzlink::TReply* reply = qzlink::SendCommand(kClearFlash, platform::ToCp1251(Edit3->text()) + ";");
   if (!session::KeepReply(reply)) return;
-  Edit1->setText(platform::FromCp1251(reply->ErrorCode));
+  Edit1->setText(session::ResultCodeText(*reply));
   if (!session::JudgeReply(*reply, QStringLiteral("Ошибка обнуления флеш-памяти:\n  "))) return;
   ui::ShowMessage(QStringLiteral("Успешно!"));
   ShowReply(*reply);
@@ -227,7 +228,7 @@ void TForm7::ReadBlocks(status::DumpFile& file, int64_t start, int64_t count, in
       }
       if (r >= limit) {
         ui::ShowMessage(QStringLiteral("Ошибка чтения данных из флеш-памяти. \nЧтение данных остановлено. ErrCode=") +
-                        platform::FromCp1251(reply->ErrorCode));
+                        session::ResultCodeText(*reply));
         return;
       }
       Edit8->setText(Number(repeatTotal + r + 1));
@@ -320,7 +321,7 @@ void TForm7::WriteBlocks(status::DumpFile& file, int64_t start, int64_t count) {
     qzlink::TReply* reply =
         qzlink::SendCommand(kWriteBlock, status::FlashWriteData(password, address, n, status::BlockToHex(*bytes)));
     if (!session::KeepReply(reply)) return;
-    Edit1->setText(platform::FromCp1251(reply->ErrorCode));
+    Edit1->setText(session::ResultCodeText(*reply));
     if (!session::JudgeReply(*reply, QStringLiteral("Ошибка записи в флеш-память:\n  "))) return;
     ShowReply(*reply);
     if (reply->ErrorCode != "0000") {
