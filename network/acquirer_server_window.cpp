@@ -68,7 +68,9 @@ void TForm49::Button1Click() {
   Edit9->clear();
   CheckBox2->setChecked(false);
   Edit10->setText(session::ResultCodeText(*reply));
-  if (session::JudgeReply(*reply, QStringLiteral("Команда чтения DNS :\n  "))) {
+  // A name that could not be read does not stop the reading, but the reading has failed.
+  const bool nameRead = session::JudgeReply(*reply, QStringLiteral("Команда чтения DNS :\n  "));
+  if (nameRead) {
     Edit9->setText(platform::FromCp1251(reply->Field(1)));
     CheckBox2->setChecked(reply->Field(2) == "1");
   }
@@ -89,7 +91,7 @@ void TForm49::Button1Click() {
   QLineEdit* const numbers[] = {Edit5, Edit7, Edit8};
   for (int i = 0; i < 3; ++i)
     if (!network::FillWord16(numbers[i], reply->Field(5 + i))) return;
-  ui::ShowMessage(network::SuccessMessage());
+  if (nameRead) ui::ShowMessage(network::SuccessMessage());
 }
 
 void TForm49::Button2Click() {
@@ -102,7 +104,8 @@ void TForm49::Button2Click() {
       network::DomainNameSetText(password, network::kAcquirerServer, network::Cp1251(Edit9), CheckBox2->isChecked()));
   if (!session::KeepReply(reply)) return;
   Edit10->setText(session::ResultCodeText(*reply));
-  session::JudgeReply(*reply, QStringLiteral("Команда установки DNS :\n  "));
+  // A refused name does not stop the address from being set, but the whole is no success.
+  const bool nameSet = session::JudgeReply(*reply, QStringLiteral("Команда установки DNS :\n  "));
 
   std::vector<std::string> params{CheckBox1->isChecked() ? "1" : "0"};
   for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4}) {
@@ -115,7 +118,7 @@ void TForm49::Button2Click() {
   reply = qzlink::SendCommand(network::kCmdSetNetwork, network::DataText(password, params));
   if (!session::KeepReply(reply)) return;
   Edit10->setText(session::ResultCodeText(*reply));
-  if (session::JudgeReply(*reply, QStringLiteral("Ошибка настройки сети:\n  ")))
+  if (session::JudgeReply(*reply, QStringLiteral("Ошибка настройки сети:\n  ")) && nameSet)
     ui::ShowMessage(QStringLiteral("Success!"));
 }
 

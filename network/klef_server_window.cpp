@@ -50,11 +50,13 @@ void TForm59::Button1Click() {
   if (!session::CheckParam(Edit6->text(), kPasswordField)) return;
   const std::string password = network::Cp1251(Edit6);
 
-  if (network::ReadDomainName(password, network::kKlefServer, Edit9, Edit10, CheckBox2) < 0) return;
+  // A name that could not be read does not stop the reading, but the reading has failed.
+  const int nameRead = network::ReadDomainName(password, network::kKlefServer, Edit9, Edit10, CheckBox2);
+  if (nameRead < 0) return;
   if (!network::ReadServerAddress(password, network::kKlefNetwork,
                                   QStringLiteral("Проверка состояния сервера хранения КЛЭФ:\n  "), Edit9, Edit4, Edit5, Edit1))
     return;
-  ui::ShowMessage(network::SuccessMessage());
+  if (nameRead == 1) ui::ShowMessage(network::SuccessMessage());
 }
 
 void TForm59::Button2Click() {
@@ -69,7 +71,8 @@ void TForm59::Button2Click() {
       network::DomainNameSetText(password, network::kKlefServer, network::Cp1251(Edit10), CheckBox2->isChecked()));
   if (!session::KeepReply(reply)) return;
   Edit9->setText(session::ResultCodeText(*reply));
-  session::JudgeReply(*reply, QStringLiteral("Команда установки DNS :\n  "));
+  // A refused name does not stop the address from being set, but the whole is no success.
+  const bool nameSet = session::JudgeReply(*reply, QStringLiteral("Команда установки DNS :\n  "));
 
   std::string address, port;
   if (!network::EncodeAddress(Edit4, address, network::kBadAddressMessage)) return;
@@ -80,7 +83,7 @@ void TForm59::Button2Click() {
                                                             network::Cp1251(Edit1)));
   if (!session::KeepReply(reply)) return;
   Edit9->setText(session::ResultCodeText(*reply));
-  if (session::JudgeReply(*reply, QStringLiteral("Проверка состояния регистратора:\n  ")))
+  if (session::JudgeReply(*reply, QStringLiteral("Проверка состояния регистратора:\n  ")) && nameSet)
     ui::ShowMessage(network::SuccessMessage());
 }
 

@@ -56,7 +56,9 @@ bool TForm42::ReadSettings(bool keepEditsOnTimeout) {
   Edit10->clear();
   CheckBox2->setChecked(false);
   Edit9->setText(session::ResultCodeText(*reply));
-  if (session::JudgeReply(*reply, QStringLiteral("Команда чтения DNS :\n  "))) {
+  // A name that could not be read does not stop the reading, but the reading has failed.
+  const bool nameRead = session::JudgeReply(*reply, QStringLiteral("Команда чтения DNS :\n  "));
+  if (nameRead) {
     Edit10->setText(platform::FromCp1251(reply->Field(1)));
     CheckBox2->setChecked(reply->Field(2) == "1");
   }
@@ -81,7 +83,7 @@ bool TForm42::ReadSettings(bool keepEditsOnTimeout) {
   QLineEdit* const numbers[] = {Edit5, Edit7, Edit8};
   for (int i = 0; i < 3; ++i)
     if (!network::FillWord16(numbers[i], reply->Field(5 + i))) return false;
-  return true;
+  return nameRead;
 }
 
 void TForm42::FormActivate() {
@@ -105,7 +107,8 @@ void TForm42::Button2Click() {
   if (!session::KeepReply(reply)) return;
   if (reply->Has(qzlink::StatusTimeout)) ui::ShowMessage(network::TimeoutMessage());
   Edit9->setText(session::ResultCodeText(*reply));
-  session::JudgeReply(*reply, QStringLiteral("Команда установки DNS :\n  "));
+  // A refused name does not stop the address from being set, but the whole is no success.
+  const bool nameSet = session::JudgeReply(*reply, QStringLiteral("Команда установки DNS :\n  "));
 
   std::string address, port;
   if (!network::EncodeAddress(Edit4, address, network::kBadAddressMessage)) return;
@@ -118,7 +121,7 @@ void TForm42::Button2Click() {
     return;
   }
   Edit9->setText(session::ResultCodeText(*reply));
-  if (session::JudgeReply(*reply, QStringLiteral("Проверка состояния регистратора:\n  ")))
+  if (session::JudgeReply(*reply, QStringLiteral("Проверка состояния регистратора:\n  ")) && nameSet)
     ui::ShowMessage(network::SuccessMessage());
 }
 

@@ -47,11 +47,13 @@ void TForm65::Button1Click() {
   if (!session::CheckParam(Edit6->text(), kPasswordField)) return;
   const std::string password = network::Cp1251(Edit6);
 
-  if (network::ReadDomainName(password, network::kSalesServer, Edit9, Edit10, CheckBox2) < 0) return;
+  // A name that could not be read does not stop the reading, but the reading has failed.
+  const int nameRead = network::ReadDomainName(password, network::kSalesServer, Edit9, Edit10, CheckBox2);
+  if (nameRead < 0) return;
   if (!network::ReadServerAddress(password, network::kSalesNetwork,
                                   QStringLiteral("Проверка состояния сервера Ethernet продаж:\n  "), Edit9, Edit4, Edit5, Edit7))
     return;
-  ui::ShowMessage(network::SuccessMessage());
+  if (nameRead == 1) ui::ShowMessage(network::SuccessMessage());
 }
 
 void TForm65::Button2Click() {
@@ -71,7 +73,8 @@ void TForm65::Button2Click() {
       network::DomainNameSetText(password, network::kSalesServer, network::Cp1251(Edit10), CheckBox2->isChecked()));
   if (!session::KeepReply(reply)) return;
   Edit9->setText(session::ResultCodeText(*reply));
-  session::JudgeReply(*reply, QStringLiteral("Команда установки DNS :\n  "));
+  // A refused name does not stop the address from being set, but the whole is no success.
+  const bool nameSet = session::JudgeReply(*reply, QStringLiteral("Команда установки DNS :\n  "));
 
   std::string address, port;
   if (!network::EncodeAddress(Edit4, address, network::kBadAddressMessage)) return;
@@ -82,7 +85,8 @@ void TForm65::Button2Click() {
                                                             port, network::Cp1251(Edit7)));
   if (!session::KeepReply(reply)) return;
   Edit9->setText(session::ResultCodeText(*reply));
-  if (session::JudgeReply(*reply, QStringLiteral("Ошибка выполнения команды установки параметров сервера:\n  ")))
+  if (session::JudgeReply(*reply, QStringLiteral("Ошибка выполнения команды установки параметров сервера:\n  ")) &&
+      nameSet)
     ui::ShowMessage(network::SuccessMessage());
 }
 

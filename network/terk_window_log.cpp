@@ -91,7 +91,8 @@ void TForm57::Button6Click() {
       network::DomainNameSetText(password, network::kTerkServer, network::Cp1251(Edit18), CheckBox3->isChecked()));
   if (!session::KeepReply(reply)) return;
   Edit12->setText(session::ResultCodeText(*reply));
-  session::JudgeReply(*reply, QStringLiteral("Команда установки DNS :\n  "));
+  // A refused name does not stop the address from being set, but the whole is no success.
+  const bool nameSet = session::JudgeReply(*reply, QStringLiteral("Команда установки DNS :\n  "));
 
   std::string address, port;
   if (!network::EncodeAddress(Edit7, address, network::kBadAddressMessage)) return;
@@ -99,7 +100,8 @@ void TForm57::Button6Click() {
   reply = qzlink::SendCommand(network::kCmdSetTerkServer, network::DataText(password, {address, port}));
   if (!session::KeepReply(reply)) return;
   Edit12->setText(session::ResultCodeText(*reply));
-  if (session::JudgeReply(*reply, QStringLiteral("Ошибка! Настройка IP-адреса и порта сервера клиента:\n  ")))
+  if (session::JudgeReply(*reply, QStringLiteral("Ошибка! Настройка IP-адреса и порта сервера клиента:\n  ")) &&
+      nameSet)
     ui::ShowMessage(network::SuccessMessage());
 }
 
