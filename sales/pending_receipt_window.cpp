@@ -47,7 +47,7 @@ bool TForm35::AskState() {
   if (!session::KeepReply(reply, err)) return false;
   Edit1->setText(session::ResultCodeText(*reply));
   if (!session::JudgeReply(*reply, kStateHeading)) return false;
-  status::SetPaymentTypeCount(status::PaymentTypeCountOf(*reply));
+  status::TakePaymentTypeCount(*reply, kStateHeading);
   return true;
 }
 

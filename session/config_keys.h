@@ -104,7 +104,8 @@ inline constexpr TextKey PinCode{kBxr30l, "PinCode", 10, ""};  // a secret
 // Reads and writes through the key tables (file = IniPath).
 QString ReadKey(const QString& file, const TextKey& key);
 int ReadKey(const QString& file, const IntKey& key);
-// A text key read as integer text: blanks, sign, leading digits; 0 without digits.
+// A text key read as integer text: blanks, sign, leading digits; 0 without digits; a
+// number past the 32-bit range gives that range's end.
 int ReadIntText(const QString& file, const TextKey& key);
 QString ReadSecretKey(const QString& file, const TextKey& key);
 bool WriteKey(const QString& file, const TextKey& key, const QString& value);
