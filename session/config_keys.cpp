@@ -29,7 +29,8 @@ int ReadKey(const QString& file, const IntKey& key) {
 
 int ReadIntText(const QString& file, const TextKey& key) {
   const long long value = platform::ParseIntLenient(ReadKey(file, key));
-  return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 QString ReadSecretKey(const QString& file, const TextKey& key) {

@@ -79,7 +79,8 @@ double VersionNumberOf(const QString& text) { return platform::ParseFloatStrict(
 
 int DecimalFieldOf(const qzlink::TReply& reply, int field) {
   const long long value = platform::ParseIntLenient(platform::FromCp1251(reply.Field(field)));
-  return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 long long PaperFlagsOf(const qzlink::TReply& reply) {
