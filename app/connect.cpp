@@ -161,7 +161,7 @@ void TForm1::ApplyDiagnostic(const qzlink::TReply& reply, bool narrow) {
   session::WriteKey(ini, session::cfg::Port, ComboBox1->currentText());
   session::WriteKey(ini, session::cfg::Speed, ComboBox2->currentText());
   Form2->SerialBaud = connKind_ == 1 ? static_cast<int>(platform::ParseIntLenient(ComboBox2->currentText())) : 0;
-  status::SetPaymentTypeCount(status::PaymentTypeCountOf(reply));
+  status::TakePaymentTypeCount(reply, QStringLiteral("Проверка состояния регистратора:\n  "));
   ModelName = FieldText(reply, 0);
   app::ApplyModelRules(ModelName, narrow);
   SetStatusText(status::DiagnosticStatusText(reply));

@@ -8,6 +8,7 @@
 #include "platform/cp1251.h"
 #include "session/access_password.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "status/report_texts.h"
 #include "status/status_bytes.h"
 #include "status/window_flags.h"
@@ -31,7 +32,7 @@ void TForm62::Button1Click() {
   qzlink::TReply* reply =
       qzlink::SendCommand(network::kCmdAccessTest, network::ModemReportText(session::DefaultAccessPasswordCp1251()));
   if (!session::KeepReply(reply)) return;
-  Edit3->setText(network::ResultCode(*reply));
+  Edit3->setText(session::ResultCodeText(*reply));
   // Only a fresh reply with a good checksum and code fills the results.
   if (!session::JudgeReply(*reply, QStringLiteral("Тест доступа к удаленным серверам:\n  "))) {
     if (!reply->Has(qzlink::StatusTimeout)) Edit5->setText(status::StatusBytesText(reply->StatusBytes));

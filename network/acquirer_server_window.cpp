@@ -13,6 +13,7 @@
 #include "platform/cp1251.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "ui/presenter.h"
 
 TForm49* Form49 = nullptr;
@@ -58,8 +59,10 @@ void TForm49::Button1Click() {
   if (!session::KeepReply(reply)) return;
   Edit9->clear();
   CheckBox2->setChecked(false);
-  Edit10->setText(network::ResultCode(*reply));
-  if (session::JudgeReply(*reply, QStringLiteral("Команда чтения DNS :\n  "))) {
+  Edit10->setText(session::ResultCodeText(*reply));
+  // A name that could not be read does not stop the reading, but the reading has failed.
+  const bool nameRead = session::JudgeReply(*reply, QStringLiteral("Команда чтения DNS :\n  "));
+  if (nameRead) {
     Edit9->setText(platform::FromCp1251(reply->Field(1)));
     CheckBox2->setChecked(reply->Field(2) == "1");
   }
@@ -71,7 +74,7 @@ void TForm49::Button1Click() {
     ui::ShowMessage(network::TimeoutMessage());
     return;
   }
-  Edit10->setText(network::ResultCode(*reply));
+  Edit10->setText(session::ResultCodeText(*reply));
   if (!session::JudgeReply(*reply, QString())) return;
   CheckBox1->setChecked(reply->Field(0) != "0");
   QLineEdit* const addresses[] = {Edit1, Edit2, Edit3, Edit4};
@@ -80,7 +83,7 @@ void TForm49::Button1Click() {
   QLineEdit* const numbers[] = {Edit5, Edit7, Edit8};
   for (int i = 0; i < 3; ++i)
     if (!network::FillWord16(numbers[i], reply->Field(5 + i))) return;
-  ui::ShowMessage(network::SuccessMessage());
+  if (nameRead) ui::ShowMessage(network::SuccessMessage());
 }
 
 void TForm49::Button2Click() {
@@ -92,8 +95,9 @@ void TForm49::Button2Click() {
       network::kCmdDomainName,
       network::DomainNameSetText(password, network::kAcquirerServer, network::Cp1251(Edit9), CheckBox2->isChecked()));
   if (!session::KeepReply(reply)) return;
-  Edit10->setText(network::ResultCode(*reply));
-  session::JudgeReply(*reply, QStringLiteral("Команда установки DNS :\n  "));
+  Edit10->setText(session::ResultCodeText(*reply));
+  // A refused name does not stop the address from being set, but the whole is no success.
+  const bool nameSet = session::JudgeReply(*reply, QStringLiteral("Команда установки DNS :\n  "));
 
   std::vector<std::string> params{CheckBox1->isChecked() ? "1" : "0"};
   for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4}) {
@@ -105,8 +109,8 @@ void TForm49::Button2Click() {
 
   reply = qzlink::SendCommand(network::kCmdSetNetwork, network::DataText(password, params));
   if (!session::KeepReply(reply)) return;
-  Edit10->setText(network::ResultCode(*reply));
-  if (session::JudgeReply(*reply, QStringLiteral("Ошибка настройки сети:\n  ")))
+  Edit10->setText(session::ResultCodeText(*reply));
+  if (session::JudgeReply(*reply, QStringLiteral("Ошибка настройки сети:\n  ")) && nameSet)
     ui::ShowMessage(QStringLiteral("Success!"));
 }
 
@@ -117,20 +121,20 @@ void TForm49::Button6Click() {
   int err = 0;
   qzlink::TReply* reply = qzlink::OpenNonFiscalReceipt(password, &err);
   if (!session::KeepReply(reply, err)) return;
-  Edit10->setText(network::ResultCode(*reply));
+  Edit10->setText(session::ResultCodeText(*reply));
   if (!session::JudgeReply(*reply, QString())) return;
 
   reply = qzlink::PrintAdditionalReport(password, kNetworkReport, 0, 0, &err);
   bool printed = session::KeepReply(reply, err);
   if (printed) {
-    Edit10->setText(network::ResultCode(*reply));
+    Edit10->setText(session::ResultCodeText(*reply));
     printed = session::JudgeReply(*reply, QStringLiteral("Проверка состояния регистратора:\n  "));
   }
 
   // The receipt opened above is closed whatever the report did.
   reply = qzlink::CloseNonFiscalReceipt(password, &err);
   if (!session::KeepReply(reply, err)) return;
-  Edit10->setText(network::ResultCode(*reply));
+  Edit10->setText(session::ResultCodeText(*reply));
   if (session::JudgeReply(*reply, QString()) && printed) ui::ShowMessage(network::SuccessMessage());
 }
 

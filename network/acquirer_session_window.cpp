@@ -8,6 +8,7 @@
 #include "platform/cp1251.h"
 #include "session/access_password.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "status/window_flags.h"
 #include "ui/presenter.h"
 
@@ -33,7 +34,7 @@ void TForm53::Button2Click() {
     ui::ShowMessage(QString::fromUtf8(session::kTimeoutMessage));
     return;
   }
-  Edit7->setText(network::ResultCode(*reply));
+  Edit7->setText(session::ResultCodeText(*reply));
   // A frame with a bad checksum carries no data worth showing.
   if (!reply->Has(qzlink::StatusBadChecksum)) {
     Edit1->setText(platform::FromCp1251(reply->Field(0)));

@@ -8,6 +8,7 @@
 #include "platform/cp1251.h"
 #include "session/access_password.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "status/window_flags.h"
 #include "ui/presenter.h"
 
@@ -24,7 +25,7 @@ bool Judge(const qzlink::TReply& reply, QLineEdit* codeEdit) {
     ui::ShowMessage(QString::fromUtf8(session::kTimeoutMessage));
     return false;
   }
-  codeEdit->setText(network::ResultCode(reply));
+  codeEdit->setText(session::ResultCodeText(reply));
   if (session::ReplyIsGood(reply)) return true;
   ui::ShowMessage(kFailure);
   return false;

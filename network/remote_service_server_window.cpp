@@ -12,6 +12,7 @@
 #include "platform/cp1251.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "ui/presenter.h"
 
 TForm42* Form42 = nullptr;
@@ -46,8 +47,10 @@ bool TForm42::ReadSettings(bool keepEditsOnTimeout) {
   if (!session::KeepReply(reply)) return false;
   Edit10->clear();
   CheckBox2->setChecked(false);
-  Edit9->setText(network::ResultCode(*reply));
-  if (session::JudgeReply(*reply, QStringLiteral("Команда чтения DNS :\n  "))) {
+  Edit9->setText(session::ResultCodeText(*reply));
+  // A name that could not be read does not stop the reading, but the reading has failed.
+  const bool nameRead = session::JudgeReply(*reply, QStringLiteral("Команда чтения DNS :\n  "));
+  if (nameRead) {
     Edit10->setText(platform::FromCp1251(reply->Field(1)));
     CheckBox2->setChecked(reply->Field(2) == "1");
   }
@@ -63,7 +66,7 @@ bool TForm42::ReadSettings(bool keepEditsOnTimeout) {
   }
   if (keepEditsOnTimeout)
     for (QLineEdit* edit : shown) edit->clear();
-  Edit9->setText(network::ResultCode(*reply));
+  Edit9->setText(session::ResultCodeText(*reply));
   if (!session::JudgeReply(*reply, QStringLiteral("Проверка состояния удаленного доступа :\n  "))) return false;
   CheckBox1->setChecked(reply->Field(0) != "0");
   QLineEdit* const addresses[] = {Edit1, Edit2, Edit3, Edit4};
@@ -72,7 +75,7 @@ bool TForm42::ReadSettings(bool keepEditsOnTimeout) {
   QLineEdit* const numbers[] = {Edit5, Edit7, Edit8};
   for (int i = 0; i < 3; ++i)
     if (!network::FillWord16(numbers[i], reply->Field(5 + i))) return false;
-  return true;
+  return nameRead;
 }
 
 void TForm42::FormActivate() {
@@ -95,8 +98,9 @@ void TForm42::Button2Click() {
                                                                               CheckBox2->isChecked()));
   if (!session::KeepReply(reply)) return;
   if (reply->Has(qzlink::StatusTimeout)) ui::ShowMessage(network::TimeoutMessage());
-  Edit9->setText(network::ResultCode(*reply));
-  session::JudgeReply(*reply, QStringLiteral("Команда установки DNS :\n  "));
+  Edit9->setText(session::ResultCodeText(*reply));
+  // A refused name does not stop the address from being set, but the whole is no success.
+  const bool nameSet = session::JudgeReply(*reply, QStringLiteral("Команда установки DNS :\n  "));
 
   std::string address, port;
   if (!network::EncodeAddress(Edit4, address, network::kBadAddressMessage)) return;
@@ -108,8 +112,8 @@ void TForm42::Button2Click() {
     ui::ShowMessage(network::TimeoutMessage());
     return;
   }
-  Edit9->setText(network::ResultCode(*reply));
-  if (session::JudgeReply(*reply, QStringLiteral("Проверка состояния регистратора:\n  ")))
+  Edit9->setText(session::ResultCodeText(*reply));
+  if (session::JudgeReply(*reply, QStringLiteral("Проверка состояния регистратора:\n  ")) && nameSet)
     ui::ShowMessage(network::SuccessMessage());
 }
 

@@ -12,6 +12,7 @@
 #include "platform/cp1251.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "ui/presenter.h"
 
 TForm65* Form65 = nullptr;
@@ -57,8 +58,9 @@ void TForm65::Button2Click() {
       network::kCmdDomainName,
       network::DomainNameSetText(password, network::kSalesServer, network::Cp1251(Edit10), CheckBox2->isChecked()));
   if (!session::KeepReply(reply)) return;
-  Edit9->setText(network::ResultCode(*reply));
-  session::JudgeReply(*reply, QStringLiteral("Команда установки DNS :\n  "));
+  Edit9->setText(session::ResultCodeText(*reply));
+  // A refused name does not stop the address from being set, but the whole is no success.
+  const bool nameSet = session::JudgeReply(*reply, QStringLiteral("Команда установки DNS :\n  "));
 
   std::string address, port;
   if (!network::EncodeAddress(Edit4, address, network::kBadAddressMessage)) return;
@@ -68,8 +70,9 @@ void TForm65::Button2Click() {
                               network::ServerAddressSetText(password, std::to_string(network::kSalesNetwork), address,
                                                             port, network::Cp1251(Edit7)));
   if (!session::KeepReply(reply)) return;
-  Edit9->setText(network::ResultCode(*reply));
-  if (session::JudgeReply(*reply, QStringLiteral("Ошибка выполнения команды установки параметров сервера:\n  ")))
+  Edit9->setText(session::ResultCodeText(*reply));
+  if (session::JudgeReply(*reply, QStringLiteral("Ошибка выполнения команды установки параметров сервера:\n  ")) &&
+      nameSet)
     ui::ShowMessage(network::SuccessMessage());
 }
 

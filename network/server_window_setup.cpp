@@ -26,9 +26,11 @@ void ReadServerSettings(const QLineEdit* password, int server, int networkNumber
                         const ServerEdits& edits) {
   if (!session::CheckParam(password->text(), QStringLiteral("Пароль"))) return;
   const std::string bytes = Cp1251(password);
-  if (ReadDomainName(bytes, server, edits.code, edits.name, edits.useName) < 0) return;
+  // A name that could not be read does not stop the reading, but the reading has failed.
+  const int nameRead = ReadDomainName(bytes, server, edits.code, edits.name, edits.useName);
+  if (nameRead < 0) return;
   if (!ReadServerAddress(bytes, networkNumber, heading, edits.code, edits.address, edits.port, edits.period)) return;
-  ui::ShowMessage(SuccessMessage());
+  if (nameRead == 1) ui::ShowMessage(SuccessMessage());
 }
 
 }  // namespace network

@@ -48,7 +48,7 @@ struct ServerEdits {
 
 // "Прочитать": the password checked, the DNS name of `server` (BFh), then the address,
 // port and period of `networkNumber` (96h, its faults shown behind `heading`), then the
-// success message.
+// success message when both reads were good.
 void ReadServerSettings(const QLineEdit* password, int server, int networkNumber, const QString& heading,
                         const ServerEdits& edits);
 

@@ -1,6 +1,7 @@
 #include "network/server_window_steps.h"
 
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 
 #include "network/server_commands.h"
 
@@ -38,8 +39,6 @@ bool Encode(const QLineEdit* edit, std::string& out, const char* message,
 
 }  // namespace
 
-QString ResultCode(const qzlink::TReply& reply) { return platform::FromCp1251(reply.ErrorCode); }
-
 bool FillAddress(QLineEdit* edit, std::string_view field) { return Fill(edit, field, HexToAddress); }
 bool FillWord16(QLineEdit* edit, std::string_view field) { return Fill(edit, field, HexToWord16); }
 
@@ -58,7 +57,7 @@ QString SuccessMessage() { return QStringLiteral("Успешно!"); }
 int ReadDomainName(const std::string& password, int server, QLineEdit* code, QLineEdit* name, QCheckBox* flag) {
   qzlink::TReply* reply = qzlink::SendCommand(kCmdDomainName, DomainNameReadText(password, server));
   if (!session::KeepReply(reply)) return -1;
-  code->setText(ResultCode(*reply));
+  code->setText(session::ResultCodeText(*reply));
   name->clear();
   flag->setChecked(false);
   if (!session::JudgeReply(*reply, QStringLiteral("Команда чтения DNS :\n  "))) return 0;
@@ -75,7 +74,7 @@ bool ReadServerAddress(const std::string& password, int network, const QString& 
     ui::ShowMessage(TimeoutMessage());
     return false;
   }
-  code->setText(ResultCode(*reply));
+  code->setText(session::ResultCodeText(*reply));
   for (QLineEdit* edit : {period, address, port}) edit->clear();
   if (!session::JudgeReply(*reply, heading)) return false;
   if (!FillAddress(address, reply->Field(0)) || !FillWord16(port, reply->Field(1))) return false;

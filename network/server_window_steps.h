@@ -15,9 +15,6 @@ struct TReply;
 
 namespace network {
 
-// The reply's result code as shown in a "Код ошибки:" edit.
-QString ResultCode(const qzlink::TReply& reply);
-
 // A reply field decoded into an edit; false after showing the bad-field message.
 bool FillAddress(QLineEdit* edit, std::string_view field);
 bool FillWord16(QLineEdit* edit, std::string_view field);

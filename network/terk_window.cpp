@@ -18,6 +18,7 @@
 #include "session/access_password.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "status/window_flags.h"
 #include "ui/grid.h"
 #include "ui/presenter.h"
@@ -122,7 +123,7 @@ bool TForm57::ReRead() {
   ClearEventRows(1, StringGrid1->rowCount() - 1);
   qzlink::TReply* reply = qzlink::SendCommand(network::kCmdEventCount, network::PasswordText(password));
   if (!session::KeepReply(reply)) return false;
-  Edit2->setText(network::ResultCode(*reply));
+  Edit2->setText(session::ResultCodeText(*reply));
   if (!session::JudgeReply(*reply, QStringLiteral("Ошибка чтения информации о событиях:\n  "))) return false;
   Edit1->setText(platform::FromCp1251(reply->Field(0)));
   const std::optional<long long> count = WholeNumber(Edit1->text());
@@ -137,7 +138,7 @@ bool TForm57::ReRead() {
   for (int i = 0; i < shown; ++i) {
     reply = qzlink::SendCommand(network::kCmdReadEvent, network::DataText(password, {std::to_string(i)}));
     if (!session::KeepReply(reply)) return false;
-    Edit2->setText(network::ResultCode(*reply));
+    Edit2->setText(session::ResultCodeText(*reply));
     if (!session::JudgeReply(*reply, QStringLiteral("Ошибка чтения информации о событии:\n  "))) return false;
     const std::optional<QString> date = network::EventDateCell(reply->Field(1));
     if (!date) {
@@ -187,7 +188,7 @@ void TForm57::Button3Click() {
   if (!Password(password)) return;
   qzlink::TReply* reply = qzlink::SendCommand(network::kCmdDeleteEvent, network::DataText(password, {network::Cp1251(Edit3)}));
   if (!session::KeepReply(reply)) return;
-  Edit2->setText(network::ResultCode(*reply));
+  Edit2->setText(session::ResultCodeText(*reply));
   if (!session::JudgeReply(*reply, QStringLiteral("Ошибка удаления события:\n  "))) return;
   ui::ShowMessage(QStringLiteral("Успешно! Событие удалено!"));
   if (eventCount_ > 0) ClearEventRows(1, eventCount_);
@@ -213,7 +214,7 @@ void TForm57::Button4Click() {
   qzlink::TReply* reply =
       qzlink::SendCommand(network::kCmdAddEvent, network::DataText(password, {start, *time, *period, type}));
   if (!session::KeepReply(reply)) return;
-  Edit2->setText(network::ResultCode(*reply));
+  Edit2->setText(session::ResultCodeText(*reply));
   if (!session::JudgeReply(*reply, QStringLiteral("Ошибка добавления события:\n  "))) return;
   ReRead();
   ui::ShowMessage(QStringLiteral("Успешно! Событие добавлено!"));

@@ -18,6 +18,7 @@
 #include "session/access_password.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "ui/presenter.h"
 #include "ui/progress.h"
 
@@ -59,7 +60,7 @@ bool TForm57::RepNoSuc() {
     ui::ShowMessage(network::TimeoutMessage());
     return false;
   }
-  Edit12->setText(network::ResultCode(*reply));
+  Edit12->setText(session::ResultCodeText(*reply));
   if (!session::JudgeReply(*reply, kNetworkHeading)) return false;
   return network::FillAddress(Edit7, reply->Field(0)) && network::FillWord16(Edit8, reply->Field(1));
 }
@@ -71,7 +72,7 @@ void TForm57::Button5Click() {
   qzlink::TReply* reply =
       qzlink::SendCommand(network::kCmdDomainName, network::DataText(password, {serverRead, "0", "0", "0"}));
   if (!session::KeepReply(reply)) return;
-  Edit12->setText(network::ResultCode(*reply));
+  Edit12->setText(session::ResultCodeText(*reply));
   const bool nameRead = session::JudgeReply(*reply, QStringLiteral("Команда чтения DNS :\n  "));
   Edit18->clear();
   CheckBox3->setChecked(false);
@@ -90,16 +91,18 @@ void TForm57::Button6Click() {
       network::kCmdDomainName,
       network::DomainNameSetText(password, network::kTerkServer, network::Cp1251(Edit18), CheckBox3->isChecked()));
   if (!session::KeepReply(reply)) return;
-  Edit12->setText(network::ResultCode(*reply));
-  session::JudgeReply(*reply, QStringLiteral("Команда установки DNS :\n  "));
+  Edit12->setText(session::ResultCodeText(*reply));
+  // A refused name does not stop the address from being set, but the whole is no success.
+  const bool nameSet = session::JudgeReply(*reply, QStringLiteral("Команда установки DNS :\n  "));
 
   std::string address, port;
   if (!network::EncodeAddress(Edit7, address, network::kBadAddressMessage)) return;
   if (!network::EncodeWord16(Edit8, port, network::kBadPortMessage)) return;
   reply = qzlink::SendCommand(network::kCmdSetTerkServer, network::DataText(password, {address, port}));
   if (!session::KeepReply(reply)) return;
-  Edit12->setText(network::ResultCode(*reply));
-  if (session::JudgeReply(*reply, QStringLiteral("Ошибка! Настройка IP-адреса и порта сервера клиента:\n  ")))
+  Edit12->setText(session::ResultCodeText(*reply));
+  if (session::JudgeReply(*reply, QStringLiteral("Ошибка! Настройка IP-адреса и порта сервера клиента:\n  ")) &&
+      nameSet)
     ui::ShowMessage(network::SuccessMessage());
 }
 
@@ -125,7 +128,7 @@ void TForm57::Button7Click() {
   qzlink::TReply* reply =
       qzlink::SendCommand(network::kCmdInternalLog, network::DataText(session::DefaultAccessPasswordCp1251(), {"1"}));
   if (!session::KeepReply(reply)) return;
-  Edit12->setText(network::ResultCode(*reply));
+  Edit12->setText(session::ResultCodeText(*reply));
   if (!session::ReplyIsGood(*reply)) {
     ui::ShowMessage(QStringLiteral("Чтение длины очереди. Ошибка."));
     return;
@@ -148,7 +151,7 @@ void TForm57::ReadLog(long long first, long long last) {
   for (long long k = first; k <= last && !stopLog_; ++k) {
     qzlink::TReply* reply = qzlink::SendCommand(network::kCmdInternalLog, network::DataText(password, {std::to_string(k)}));
     if (!session::KeepReply(reply)) break;
-    Edit12->setText(network::ResultCode(*reply));
+    Edit12->setText(session::ResultCodeText(*reply));
     if (session::ReplyIsGood(*reply)) {
       std::array<std::string_view, 11> fields;
       for (int i = 0; i < 11; ++i) fields[static_cast<size_t>(i)] = reply->Field(i);

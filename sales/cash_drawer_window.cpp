@@ -8,6 +8,7 @@
 #include "session/access_password.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "status/window_flags.h"
 #include "ui/presenter.h"
 
@@ -25,7 +26,7 @@ TForm47::TForm47(QWidget* parent) : ui::Form(parent) {
 
 void TForm47::ShowResult(qzlink::TReply* reply) {
   if (!session::KeepReply(reply)) return;
-  Edit2->setText(platform::FromCp1251(reply->ErrorCode));
+  Edit2->setText(session::ResultCodeText(*reply));
   session::JudgeReply(*reply, QStringLiteral("Проверка состояния регистратора:\n  "));
 }
 

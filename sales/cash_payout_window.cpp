@@ -13,6 +13,7 @@
 #include "session/access_password.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "session/session_state.h"
 #include "status/window_flags.h"
 #include "ui/presenter.h"
@@ -57,7 +58,7 @@ void TForm66::Button1Click() {
   // Keeps the reply, shows its code and judges it; false ends the press.
   const auto judge = [this](qzlink::TReply* reply, int err, const QString& failure, const QString& timeout) {
     if (!session::KeepReply(reply, err)) return false;
-    Edit11->setText(QString::fromLatin1(reply->ErrorCode));
+    Edit11->setText(session::ResultCodeText(*reply));
     return session::JudgeReplyFixed(*reply, failure, timeout);
   };
   int err = 0;

@@ -12,6 +12,7 @@
 #include "session/access_password.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "session/session_state.h"
 #include "status/window_flags.h"
 #include "ui/presenter.h"
@@ -51,7 +52,7 @@ void TForm68::Button1Click() {
       platform::ToCp1251(Edit1->text()), static_cast<int>(*kind), amount, commission, t[0], t[1], t[2], t[3], t[4],
       t[5], t[6], static_cast<int>(*signature), &err);
   if (!session::KeepReply(reply, err)) return;
-  Edit11->setText(QString::fromLatin1(reply->ErrorCode));
+  Edit11->setText(session::ResultCodeText(*reply));
   session::JudgeReplyFixed(*reply, QStringLiteral("Ошибка оплаты"), QStringLiteral("Таймаут устройства! Ошибка оплаты!"));
 }
 

@@ -6,6 +6,7 @@
 #include "platform/cp1251.h"
 #include "session/access_password.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "session/session_state.h"
 #include "status/status_bytes.h"
 #include "status/window_flags.h"
@@ -44,9 +45,9 @@ bool TForm35::AskState() {
   int err = 0;
   qzlink::TReply* reply = qzlink::GetDiagnosticInfo(session::DefaultAccessPasswordCp1251(), &err);
   if (!session::KeepReply(reply, err)) return false;
-  Edit1->setText(platform::FromCp1251(reply->ErrorCode));
+  Edit1->setText(session::ResultCodeText(*reply));
   if (!session::JudgeReply(*reply, kStateHeading)) return false;
-  status::SetPaymentTypeCount(status::PaymentTypeCountOf(*reply));
+  status::TakePaymentTypeCount(*reply, kStateHeading);
   return true;
 }
 
@@ -60,7 +61,7 @@ void TForm35::FormActivate() {
 }
 
 void TForm35::ShowNoReceipt() {
-  Edit1->setText(platform::FromCp1251(session::State().LastReply->ErrorCode));
+  Edit1->setText(session::ResultCodeText(*session::State().LastReply));
   StatusBar1->showMessage(QStringLiteral("Нет открытых чеков"));
   Button2->setEnabled(false);
   Button3->setEnabled(false);

@@ -6,6 +6,7 @@
 #include "session/access_password.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "status/window_flags.h"
 
 TForm41* Form41 = nullptr;
@@ -29,7 +30,7 @@ TForm41::TForm41(QWidget* parent) : ui::Form(parent) {
 
 bool TForm41::Judge(qzlink::TReply* reply, int err, const QString& heading) {
   if (!session::KeepReply(reply, err)) return false;
-  Edit3->setText(platform::FromCp1251(reply->ErrorCode));
+  Edit3->setText(session::ResultCodeText(*reply));
   return session::JudgeReply(*reply, heading);
 }
 

@@ -19,6 +19,7 @@
 #include "session/input_check.h"
 #include "session/main_services.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "session/session_state.h"
 #include "status/status_bytes.h"
 #include "status/window_flags.h"
@@ -145,7 +146,7 @@ bool TForm21::CheckReply(qzlink::TReply* reply, int err, const QString& failure,
 }
 
 void TForm21::ShowResultCode(const qzlink::TReply& reply) {
-  Edit7->setText(platform::FromCp1251(reply.ErrorCode));
+  Edit7->setText(session::ResultCodeText(reply));
   Button16->setEnabled(true);
 }
 
@@ -243,7 +244,7 @@ bool TForm21::ProgramGoods(const std::string& password, int command) {
   if (session::State().IsRzqModel) return true;
   qzlink::TReply* reply = qzlink::SendCommand(command, password + ';' + platform::ToCp1251(Edit3->text()));
   if (!session::KeepReply(reply)) return false;
-  Edit7->setText(platform::FromCp1251(reply->ErrorCode));
+  Edit7->setText(session::ResultCodeText(*reply));
   return session::JudgeReplyFixed(*reply, QStringLiteral("Ошибка "));
 }
 
@@ -387,7 +388,7 @@ void TForm21::Button17Click() {
                                                 std::to_string(type) + ';' + (CheckBox5->isChecked() ? "1;" : "0;") +
                                                 barcode + ';');
   if (!session::KeepReply(reply)) return;
-  Edit7->setText(platform::FromCp1251(reply->ErrorCode));
+  Edit7->setText(session::ResultCodeText(*reply));
   session::JudgeReply(*reply, QStringLiteral("Ошибка печати штрих-кода:\n  "));
 }
 
@@ -397,7 +398,7 @@ void TForm21::Button18Click() {
   qzlink::TReply* reply = qzlink::DisplayText(session::DefaultAccessPasswordCp1251(),
                                               platform::ToCp1251(Edit2->text()), ComboBox2->currentIndex(), 0, &err);
   if (!session::KeepReply(reply, err)) return;
-  Edit7->setText(platform::FromCp1251(reply->ErrorCode));
+  Edit7->setText(session::ResultCodeText(*reply));
 }
 
 void TForm21::TaxGroupDiscount(bool percent) {

@@ -8,6 +8,7 @@
 #include "session/access_password.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "status/window_flags.h"
 #include "ui/label_clicks.h"
 
@@ -42,7 +43,7 @@ void TForm54::FormActivate() {
 
 bool TForm54::Judge(qzlink::TReply* reply) {
   if (!session::KeepReply(reply)) return false;
-  Edit5->setText(platform::FromCp1251(reply->ErrorCode));
+  Edit5->setText(session::ResultCodeText(*reply));
   return session::JudgeReply(*reply, kHeading);
 }
 

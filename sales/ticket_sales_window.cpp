@@ -16,6 +16,7 @@
 #include "session/access_password.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "status/status_bytes.h"
 #include "ui/presenter.h"
 
@@ -92,7 +93,7 @@ void TForm67::CheckBox4Click() {
 
 bool TForm67::Keep(qzlink::TReply* reply, int err) {
   if (!session::KeepReply(reply, err)) return false;
-  Edit11->setText(QString::fromLatin1(reply->ErrorCode));
+  Edit11->setText(session::ResultCodeText(*reply));
   return true;
 }
 

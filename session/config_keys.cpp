@@ -1,6 +1,8 @@
 #include "session/config_keys.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <limits>
 
 #include "platform/format.h"
 #include "platform/profile.h"
@@ -26,7 +28,9 @@ int ReadKey(const QString& file, const IntKey& key) {
 }
 
 int ReadIntText(const QString& file, const TextKey& key) {
-  return static_cast<int>(platform::ParseIntLenient(ReadKey(file, key)));
+  const long long value = platform::ParseIntLenient(ReadKey(file, key));
+  return static_cast<int>(
+      std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 namespace {

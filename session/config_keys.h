@@ -105,7 +105,8 @@ inline constexpr TextKey PinCode{kBxr30l, "PinCode", 10, ""};  // a secret
 // Reads and writes through the key tables (file = IniPath).
 QString ReadKey(const QString& file, const TextKey& key);
 int ReadKey(const QString& file, const IntKey& key);
-// A text key read as integer text: blanks, sign, leading digits; 0 without digits.
+// A text key read as integer text: blanks, sign, leading digits; 0 without digits; a
+// number past the 32-bit range gives that range's end.
 int ReadIntText(const QString& file, const TextKey& key);
 // A secret in the clear. A sealed value that cannot be opened reads as the key's default
 // and is reported once (which key, and that it must be typed again).

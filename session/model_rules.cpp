@@ -1,7 +1,9 @@
 #include "session/model_rules.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <limits>
 
 #include "platform/cp1251.h"
 #include "platform/format.h"
@@ -76,7 +78,9 @@ QString VersionTextFor(int override, const QString& reported, const QString& pre
 double VersionNumberOf(const QString& text) { return platform::ParseFloatStrict(text).value_or(0.0); }
 
 int DecimalFieldOf(const qzlink::TReply& reply, int field) {
-  return static_cast<int>(platform::ParseIntLenient(platform::FromCp1251(reply.Field(field))));
+  const long long value = platform::ParseIntLenient(platform::FromCp1251(reply.Field(field)));
+  return static_cast<int>(
+      std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 long long PaperFlagsOf(const qzlink::TReply& reply) {

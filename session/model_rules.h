@@ -43,7 +43,7 @@ QString VersionTextFor(int override, const QString& reported, const QString& pre
 double VersionNumberOf(const QString& text);
 
 // Reply fields read as integers: blanks and a sign skipped, leading decimal digits,
-// 0 without digits.
+// 0 without digits; a number past the 32-bit range gives that range's end.
 int DecimalFieldOf(const qzlink::TReply& reply, int field);
 // The paper flags of a register-parameters reply (field 3, hexadecimal digits after
 // leading blanks, 0 without digits) and their narrow-paper bit 40h.

@@ -6,6 +6,7 @@
 #include "session/access_password.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "link/wrappers.h"
 #include "platform/cp1251.h"
 #include "settings/date_time_text.h"
@@ -21,7 +22,7 @@ const QString kPasswordField = QStringLiteral("Пароль");
 
 // Shows the result code; an error is shown behind the window's heading. True when good.
 bool ShowVerdict(const qzlink::TReply& reply, QLineEdit* codeEdit) {
-  codeEdit->setText(platform::FromCp1251(reply.ErrorCode));
+  codeEdit->setText(session::ResultCodeText(reply));
   return session::JudgeReply(reply, kHeading);
 }
 

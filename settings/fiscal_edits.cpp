@@ -5,6 +5,7 @@
 #include "link/reply.h"
 #include "platform/cp1251.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "ui/presenter.h"
 
 namespace settings {
@@ -33,7 +34,7 @@ bool JudgeNamed(const qzlink::TReply& reply, QLineEdit* codeEdit, const char* na
     ui::ShowMessage(QStringLiteral("Таймаут устройства! ") + command + QStringLiteral(" Ошибка!"));
     return false;
   }
-  codeEdit->setText(platform::FromCp1251(reply.ErrorCode));
+  codeEdit->setText(session::ResultCodeText(reply));
   if (session::ReplyIsGood(reply)) return true;
   ui::ShowMessage(QStringLiteral("Ошибка ") + command + QStringLiteral("!"));
   return false;

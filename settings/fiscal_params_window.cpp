@@ -13,6 +13,7 @@
 #include "session/input_check.h"
 #include "session/main_services.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "settings/fiscal_edits.h"
 #include "settings/tax_table.h"
 #include "status/window_flags.h"
@@ -248,7 +249,7 @@ bool TForm37::ReadTaxGroup(const std::string& password, int group) {
   qzlink::TReply* reply = qzlink::GetTaxes(password, group, &err);
   if (!session::KeepReply(reply, err)) return false;
   const int row = group + 1;
-  Edit4->setText(platform::FromCp1251(reply->ErrorCode));
+  Edit4->setText(session::ResultCodeText(*reply));
   if (!session::JudgeReply(*reply, ui::Cell(StringGrid1, 1, row) + QStringLiteral(": \n  "))) return false;
   const std::optional<long long> type = settings::DecimalField(reply->Field(0));
   const std::optional<long long> linked = settings::DecimalField(reply->Field(3));

@@ -10,6 +10,7 @@
 #include "platform/cp1251.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "settings/fiscal_edits.h"
 #include "settings/fiscal_params_window.h"
 #include "settings/program_confirm_window.h"
@@ -112,7 +113,7 @@ int ProgramTaxes(TForm37& w, const Plan& plan) {
     qzlink::TReply* reply =
         qzlink::SetTaxesLinked(plan.password, row.group, row.type, row.rate, row.name, row.linked, &err);
     if (!session::KeepReply(reply, err)) return 0;
-    w.Edit4->setText(platform::FromCp1251(reply->ErrorCode));
+    w.Edit4->setText(session::ResultCodeText(*reply));
     const QString heading = ui::Cell(w.StringGrid1, 1, row.group + 1) + QStringLiteral(": \n  ");
     if (!session::JudgeReply(*reply, heading)) return 0;
   }
@@ -131,7 +132,7 @@ Step ProgramFiscalNumber(TForm37& w, const Plan& plan) {
     ui::ShowMessage(QStringLiteral("Таймаут устройства! SetFiscalNumber Ошибка!"));
     return Step::Failed;
   }
-  w.Edit4->setText(platform::FromCp1251(reply->ErrorCode));
+  w.Edit4->setText(session::ResultCodeText(*reply));
   if (!session::ReplyIsGood(*reply)) {
     ui::ShowMessage(QStringLiteral("SetFiscalNumber Ошибка!  \n  Операция остановлена!"));
     return Step::Stop;
@@ -147,7 +148,7 @@ Step ProgramRegNumbers(TForm37& w, const Plan& plan) {
     ui::ShowMessage(QStringLiteral("Таймаут устройства! SetTaxIdNumber Ошибка!"));
     return Step::Failed;
   }
-  w.Edit4->setText(platform::FromCp1251(reply->ErrorCode));
+  w.Edit4->setText(session::ResultCodeText(*reply));
   if (!session::ReplyIsGood(*reply)) {
     ui::ShowMessage(QStringLiteral("Ошибка SetTaxIdNumber!"));
     return Step::Stop;

@@ -10,6 +10,7 @@
 #include "session/access_password.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "settings/fiscal_edits.h"
 #include "status/window_flags.h"
 #include "ui/presenter.h"
@@ -48,7 +49,7 @@ void TForm19::Button2Click() {
   qzlink::TReply* reply = qzlink::Fiscalize(platform::ToCp1251(Edit3->text()), platform::ToCp1251(Edit4->text()),
                                             platform::ToCp1251(Edit1->text()), &err);
   if (!session::KeepReply(reply, err)) return;
-  Edit5->setText(platform::FromCp1251(reply->ErrorCode));
+  Edit5->setText(session::ResultCodeText(*reply));
   if (!session::JudgeReply(*reply, kHeading)) return;
 
   Button2->setEnabled(false);  // messages are pumped while waiting: no second run meanwhile
@@ -88,7 +89,7 @@ bool TForm19::WaitForRegister() {
 
 bool TForm19::ReceiptStep(qzlink::TReply* reply, int err) {
   if (!session::KeepReply(reply, err)) return false;
-  Edit5->setText(platform::FromCp1251(reply->ErrorCode));
+  Edit5->setText(session::ResultCodeText(*reply));
   return session::JudgeReply(*reply, kHeading);
 }
 

@@ -24,6 +24,7 @@
 #include "session/main_services.h"
 #include "session/model_rules.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "session/session_state.h"
 #include "settings/header_lines.h"
 #include "ui/grid.h"
@@ -291,7 +292,7 @@ bool TForm11::RunGroup(const Group& g, Action action, int width, const std::stri
       if (!session::KeepReply(reply, err)) return false;
       // A reply that failed its checksum or never came carries no text: the cell keeps its own.
       if (session::ReplyCarriesData(*reply)) ui::SetCell(g.grid, 1, row, platform::FromCp1251(reply->Field(0)));
-      Edit4->setText(platform::FromCp1251(reply->ErrorCode));
+      Edit4->setText(session::ResultCodeText(*reply));
       if (!session::JudgeReply(*reply, heading)) return false;
       if (reply->FieldCount > 1) {
         const std::string_view flag = reply->Field(1);
@@ -310,7 +311,7 @@ bool TForm11::RunGroup(const Group& g, Action action, int width, const std::stri
     }
     reply = qzlink::SetHeaderFooter(password, line, text, *flag, &err);
     if (!session::KeepReply(reply, err)) return false;
-    Edit4->setText(platform::FromCp1251(reply->ErrorCode));
+    Edit4->setText(session::ResultCodeText(*reply));
     if (!session::JudgeReply(*reply, heading)) return false;
   }
   return true;

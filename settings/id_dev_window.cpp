@@ -12,6 +12,7 @@
 #include "session/access_password.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "settings/fiscal_edits.h"
 #include "status/window_flags.h"
 #include "ui/presenter.h"
@@ -64,7 +65,7 @@ void TForm50::Button1Click() {
     return;
   }
   if (!session::ReplyIsGood(*reply)) {
-    ui::ShowMessage(QStringLiteral("Чтение ID_DEV, код ошибки:\n  ") + platform::FromCp1251(reply->ErrorCode));
+    ui::ShowMessage(QStringLiteral("Чтение ID_DEV, код ошибки:\n  ") + session::ResultCodeText(*reply));
     return;
   }
   const QString field = platform::FromCp1251(reply->Field(0));

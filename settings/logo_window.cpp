@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QPixmap>
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ namespace {
 constexpr int kPasswordLength = 6;
 constexpr int kMaxUploadSide = 10000;
 constexpr int kLogoCloseCommand = 0x31;
+// The largest logo memory size (bytes) whose count of bits fits a 64-bit number.
+constexpr long long kMaxLogoMemory = std::numeric_limits<long long>::max() / 8;
 const QString kPasswordField = QStringLiteral("Пароль для программирования");
 
 bool CheckPassword(const QString& text) {
@@ -38,14 +41,14 @@ bool CheckPassword(const QString& text) {
 // A caption's leading decimal digits (after blanks); 0 without digits.
 long long LeadingDecimal(const QString& text) { return platform::ParseIntLenient(text); }
 
-// A logo line's reply: false (with its message) on a time-out or a refusal.
-bool LineAccepted(qzlink::TReply* reply, int err) {
-  if (!session::KeepReply(reply, err)) return false;
-  if (reply->Has(qzlink::StatusTimeout)) {
+// The kept reply of a logo line or of the closing size: false (with its message) on a
+// time-out, a refusal or a reply that cannot be trusted.
+bool UploadStepAccepted(const qzlink::TReply& reply) {
+  if (reply.Has(qzlink::StatusTimeout)) {
     ui::ShowMessage(QStringLiteral("Ошибка! Таймаут устройства!"));
     return false;
   }
-  if (reply->ErrorCode != "0000") {
+  if (!session::ReplyIsGood(reply)) {
     ui::ShowMessage(QStringLiteral("Ошибка записи логотипа"));
     return false;
   }
@@ -75,10 +78,15 @@ void TForm6::FormActivate() {
     return;
   }
   const QString widthText = platform::FromCp1251(reply->Field(7));
-  Label5->setText(widthText);
-  // A width of 0 or no number gives no height.
   const long long width = LeadingDecimal(widthText);
   const long long memory = LeadingDecimal(platform::FromCp1251(reply->Field(6)));
+  // A memory size whose bits cannot be counted is no size the register can have.
+  if (memory > kMaxLogoMemory || memory < -kMaxLogoMemory) {
+    ui::ShowMessage(QStringLiteral("Ошибка! Неверные данные в ответе регистратора!"));
+    return;
+  }
+  Label5->setText(widthText);
+  // A width of 0 or no number gives no height.
   Label6->setText(width > 0 ? QString::number(memory * 8 / width) : QString());
 }
 
@@ -118,13 +126,14 @@ void TForm6::Button3Click() {
   for (size_t n = 0; n < lines.size(); ++n) {
     int err = 0;
     qzlink::TReply* reply = qzlink::SetUserLogo(password, static_cast<int>(n), lines[n], &err);
-    if (!LineAccepted(reply, err)) return;
+    if (!session::KeepReply(reply, err) || !UploadStepAccepted(*reply)) return;
     ui::AddProgress(ProgressBar1, settings::kLogoLineBytes);
     repaint();
   }
   const std::string data = password + ";" + platform::ToCp1251(Edit2->text()) + ";" +
                            platform::ToCp1251(Edit3->text()) + ";";
-  session::KeepReply(qzlink::SendCommand(kLogoCloseCommand, data));
+  qzlink::TReply* closing = qzlink::SendCommand(kLogoCloseCommand, data);
+  if (!session::KeepReply(closing) || !UploadStepAccepted(*closing)) return;
   ui::ShowMessage(QStringLiteral("Успешно!"));
   ui::SetProgressPosition(ProgressBar1, 0);
 }

@@ -10,6 +10,7 @@
 #include "session/access_password.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "ui/presenter.h"
 
 TForm12* Form12 = nullptr;
@@ -46,7 +47,7 @@ void TForm12::RunOperatorCommand(
   int err = 0;
   qzlink::TReply* reply = send(platform::ToCp1251(Edit4->text()), static_cast<int>(*number), &err);
   if (!session::KeepReply(reply, err)) return;
-  Edit6->setText(platform::FromCp1251(reply->ErrorCode));
+  Edit6->setText(session::ResultCodeText(*reply));
   if (!session::JudgeReply(*reply, QStringLiteral("Оператор ") + QString::number(*number) + QStringLiteral(" \n  ")))
     return;
   if (success) success(*reply);

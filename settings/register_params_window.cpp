@@ -16,6 +16,7 @@
 #include "session/main_services.h"
 #include "session/model_rules.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "session/session_state.h"
 #include "status/status_bytes.h"
 #include "ui/presenter.h"
@@ -95,7 +96,7 @@ void TForm26::Button7Click() {
   int err = 0;
   qzlink::TReply* reply = qzlink::GetRegistratorParams(platform::ToCp1251(Edit5->text()), &err);
   if (!session::KeepReply(reply, err)) return;
-  Edit8->setText(platform::FromCp1251(reply->ErrorCode));
+  Edit8->setText(session::ResultCodeText(*reply));
   Button8->setEnabled(true);
   if (!session::JudgeReply(*reply, kHeading)) return;
   if (reply->FieldCount < kReplyFields) {
@@ -141,7 +142,7 @@ void TForm26::Button6Click() {
       qzlink::SetRegistratorParams(platform::ToCp1251(Edit5->text()), speed, ComboBox1->currentIndex(), documentFlags,
                                    printFlags, *openPulse, *closePulse, static_cast<int>(*nameChars), &err);
   if (!session::KeepReply(reply, err)) return;
-  Edit8->setText(platform::FromCp1251(reply->ErrorCode));
+  Edit8->setText(session::ResultCodeText(*reply));
   Button8->setEnabled(true);
   if (!session::JudgeReply(*reply, kHeading)) return;
 

@@ -8,6 +8,7 @@
 #include "session/access_password.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "session/session_state.h"
 #include "status/report_window_flags.h"
 #include "status/status_bytes.h"
@@ -40,7 +41,7 @@ bool TForm23::SendReport(int reportType, const QString& heading) {
   int err = 0;
   qzlink::TReply* reply = qzlink::PrintReport(platform::ToCp1251(Edit1->text()), reportType, &err);
   if (!session::KeepReply(reply, err)) return false;
-  Edit3->setText(platform::FromCp1251(reply->ErrorCode));
+  Edit3->setText(session::ResultCodeText(*reply));
   if (!session::JudgeReply(*reply, heading)) return false;
   Button4->setEnabled(true);
   session::State().StatusAvailable = true;

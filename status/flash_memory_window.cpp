@@ -24,6 +24,7 @@
 #include "session/access_password.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "status/flash_dump.h"
 #include "status/window_flags.h"
 #include "ui/presenter.h"
@@ -166,7 +167,7 @@ bool TForm7::BlockDone(int64_t address, int64_t start, int64_t count) {
 }
 
 void TForm7::ShowReply(const qzlink::TReply& reply) {
-  Edit1->setText(platform::FromCp1251(reply.ErrorCode));
+  Edit1->setText(session::ResultCodeText(reply));
   Edit2->setText(status::StatusBytesText(reply.StatusBytes));
 }
 
@@ -183,7 +184,7 @@ void TForm7::Button2Click() {
   }
   qzlink::TReply* reply = qzlink::SendCommand(kClearFlash, platform::ToCp1251(Edit3->text()) + ";");
   if (!session::KeepReply(reply)) return;
-  Edit1->setText(platform::FromCp1251(reply->ErrorCode));
+  Edit1->setText(session::ResultCodeText(*reply));
   if (!session::JudgeReply(*reply, QStringLiteral("Ошибка обнуления флеш-памяти:\n  "))) return;
   ui::ShowMessage(QStringLiteral("Успешно!"));
   ShowReply(*reply);
@@ -272,7 +273,7 @@ qzlink::TReply* TForm7::ExchangeReadBlock(const std::string& data, int limit, in
     }
     if (r >= limit) {
       *failure = QStringLiteral("Ошибка чтения данных из флеш-памяти. \nЧтение данных остановлено. ErrCode=") +
-                 platform::FromCp1251(reply->ErrorCode);
+                 session::ResultCodeText(*reply);
       return nullptr;
     }
     Edit8->setText(Number(repeatTotal + r + 1));
@@ -381,7 +382,7 @@ void TForm7::WriteBlocks(status::DumpFile& file, int64_t start, int64_t count) {
     qzlink::TReply* reply =
         qzlink::SendCommand(kWriteBlock, status::FlashWriteData(password, address, n, status::BlockToHex(*bytes)));
     if (!session::KeepReply(reply)) return;
-    Edit1->setText(platform::FromCp1251(reply->ErrorCode));
+    Edit1->setText(session::ResultCodeText(*reply));
     if (!session::JudgeReply(*reply, QStringLiteral("Ошибка записи в флеш-память:\n  "))) return;
     ShowReply(*reply);
     if (reply->ErrorCode != "0000") {

@@ -23,6 +23,7 @@
 #include "session/access_password.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "status/window_flags.h"
 #include "ui/presenter.h"
 
@@ -118,7 +119,7 @@ void TForm38::SetEventMask(int mask) {
 // The three steps after every exchange: keep the reply, show its code, judge it.
 bool TForm38::Take(qzlink::TReply* reply, int err, const QString& heading) {
   if (!session::KeepReply(reply, err)) return false;
-  Edit1->setText(platform::FromCp1251(reply->ErrorCode));
+  Edit1->setText(session::ResultCodeText(*reply));
   return session::JudgeReply(*reply, heading);
 }
 

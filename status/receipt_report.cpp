@@ -5,6 +5,7 @@
 #include "platform/cp1251.h"
 #include "session/access_password.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 
 namespace status {
 
@@ -14,7 +15,7 @@ namespace {
 bool Judge(qzlink::TReply* reply, int err, const QString& heading,
            const std::function<void(const QString&)>& showCode) {
   if (!session::KeepReply(reply, err)) return false;
-  showCode(platform::FromCp1251(reply->ErrorCode));
+  showCode(session::ResultCodeText(*reply));
   return session::JudgeReply(*reply, heading);
 }
 

@@ -8,6 +8,7 @@
 #include "session/access_password.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "status/report_texts.h"
 #include "status/report_window_flags.h"
 #include "status/status_bytes.h"
@@ -37,7 +38,7 @@ void TForm10::Button1Click() {
   int err = 0;
   qzlink::TReply* reply = qzlink::GetResourcesAndStatus(platform::ToCp1251(Edit1->text()), &err);
   if (!session::KeepReply(reply, err)) return;
-  Edit8->setText(platform::FromCp1251(reply->ErrorCode));
+  Edit8->setText(session::ResultCodeText(*reply));
   if (!session::JudgeReply(*reply, QStringLiteral("Информация о свободных ресурсах и статусе:\n  "))) return;
   // A reply with fewer fields shows the missing ones empty (and their flags clear).
   QCheckBox* const flags[] = {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6};

@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <limits>
 
 #include "session/access_password.h"
 #include "session/main_services.h"
@@ -68,13 +69,25 @@ QString DiagnosticStatusText(const qzlink::TReply& reply) {
 int PaymentTypeCount() { return session::State().PaymentTypeCount; }
 void SetPaymentTypeCount(int count) { session::State().PaymentTypeCount = count; }
 
-int PaymentTypeCountOf(const qzlink::TReply& reply) {
+std::optional<int> PaymentTypeCountOf(const qzlink::TReply& reply) {
   const long long count = platform::ParseIntLenient(FieldText(reply, 10));
+  if (count > kMaxPaymentTypeCount || count < std::numeric_limits<int>::min()) return std::nullopt;
   return count == 0 ? 10 : static_cast<int>(count);
 }
 
+bool TakePaymentTypeCount(const qzlink::TReply& reply, const QString& heading) {
+  const std::optional<int> count = PaymentTypeCountOf(reply);
+  if (!count) {
+    ui::ShowMessage(heading + QStringLiteral("Неверное число форм оплаты в ответе регистратора: ") +
+                    FieldText(reply, 10));
+    return false;
+  }
+  SetPaymentTypeCount(*count);
+  return true;
+}
+
 void ApplyDiagnosticReply(const qzlink::TReply& reply) {
-  SetPaymentTypeCount(PaymentTypeCountOf(reply));
+  TakePaymentTypeCount(reply, QStringLiteral("Проверка состояния регистратора:\n  "));
   session::SetMainStatusText(DiagnosticStatusText(reply));
 }
 

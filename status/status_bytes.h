@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 #include <cstdint>
 
 class QCheckBox;
@@ -61,10 +62,17 @@ QString DiagnosticStatusText(const qzlink::TReply& reply);
 // The number of payment types of the connected register (the session keeps it).
 int PaymentTypeCount();
 void SetPaymentTypeCount(int count);
-// The payment-type count of a diagnostic reply: field 10's leading number, 10 for 0.
-int PaymentTypeCountOf(const qzlink::TReply& reply);
-// Stores the payment-type count and writes the main window's status bar from a good
-// diagnostic reply.
+// Most payment types a register may report: the payment windows list every one and
+// read them one command apiece.
+inline constexpr int kMaxPaymentTypeCount = 100;
+// The payment-type count of a diagnostic reply: field 10's leading number, 10 for 0;
+// nothing when that number is above kMaxPaymentTypeCount or below the 32-bit range.
+std::optional<int> PaymentTypeCountOf(const qzlink::TReply& reply);
+// Stores the payment-type count of a diagnostic reply. A count out of range is shown
+// after `heading` ("...:\n  ") and the count kept as it was: false then.
+bool TakePaymentTypeCount(const qzlink::TReply& reply, const QString& heading);
+// Stores the payment-type count (shown after the status heading when out of range) and
+// writes the main window's status bar from a good diagnostic reply.
 void ApplyDiagnosticReply(const qzlink::TReply& reply);
 
 // Every box of bits 01h..40h as its bit, the boxes of 80h checked, and the receipt

@@ -7,6 +7,7 @@
 #include "platform/format.h"
 #include "session/access_password.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "status/report_texts.h"
 #include "status/report_window_flags.h"
 #include "status/status_bytes.h"
@@ -35,7 +36,7 @@ void TForm63::Button2Click() {
                            platform::ToCp1251(Edit2->text()) + ";" + platform::FormatC("%d", what) + ";";
   qzlink::TReply* reply = qzlink::SendCommand(0xEF, data);
   if (!session::KeepReply(reply)) return;
-  Edit3->setText(platform::FromCp1251(reply->ErrorCode));
+  Edit3->setText(session::ResultCodeText(*reply));
   if (session::ReplyIsGood(*reply)) {
     ui::ShowMessage(QStringLiteral("Успешно!"));
     return;

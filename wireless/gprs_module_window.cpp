@@ -12,6 +12,7 @@
 #include "session/config_keys.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "status/report_texts.h"
 #include "status/status_bytes.h"
 #include "status/window_flags.h"
@@ -58,7 +59,7 @@ void TForm61::FormActivate() { ComboBox1->setCurrentIndex(0); }
 
 bool TForm61::CheckReply(qzlink::TReply* reply, const QString& heading) {
   if (!session::KeepReply(reply)) return false;
-  Edit3->setText(platform::FromCp1251(reply->ErrorCode));
+  Edit3->setText(session::ResultCodeText(*reply));
   if (session::ReplyIsGood(*reply)) return true;
   ui::ShowMessage(heading + session::ReplyReason(*reply));
   if (reply->Has(qzlink::StatusTimeout)) return false;
@@ -102,7 +103,7 @@ void TForm61::Button3Click() {
                                                                     s.value->text() + QLatin1Char(';')));
     if (!CheckReply(reply, QStringLiteral("Установить настройки сети:\n  "))) return;
   }
-  Edit3->setText(platform::FromCp1251(reply->ErrorCode));
+  Edit3->setText(session::ResultCodeText(*reply));
   Edit4->setText(StatusTextOf(*reply));
   ui::ShowMessage(QStringLiteral("Успешно!"));
 }
@@ -128,7 +129,7 @@ void TForm61::Button4Click() {
   bit(info.fields[3], CheckBox5, 0x01);
   const std::array<QCheckBox*, 6> flags = {CheckBox6, CheckBox7, CheckBox8, CheckBox9, CheckBox10, CheckBox11};
   for (size_t i = 0; i < flags.size(); ++i) bit(info.fields[4], flags[i], 1LL << i);
-  Edit3->setText(platform::FromCp1251(reply->ErrorCode));
+  Edit3->setText(session::ResultCodeText(*reply));
   Edit4->setText(StatusTextOf(*reply));
   ui::ShowMessage(QStringLiteral("Успешно!"));
 }

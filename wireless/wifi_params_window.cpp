@@ -14,6 +14,7 @@
 #include "session/config_keys.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "status/status_bytes.h"
 #include "status/window_flags.h"
 #include "ui/presenter.h"
@@ -131,7 +132,7 @@ void TForm56::Button3Click() {
   qzlink::TReply* reply = qzlink::SendCommand(
       kWriteWiFi, platform::ToCp1251(Edit5->text() + QLatin1Char(';') + wireless::WiFiParamText(kept_)));
   const bool kept = session::KeepReply(reply);
-  if (kept) Edit4->setText(platform::FromCp1251(reply->ErrorCode));
+  if (kept) Edit4->setText(session::ResultCodeText(*reply));
   SetExchangeButtons(true);
   if (!kept || !session::JudgeReply(*reply, kWiFiHeading)) return;
   Edit4->setText(QStringLiteral("0000"));
@@ -144,7 +145,7 @@ void TForm56::Button2Click() {
   Label8->clear();
   qzlink::TReply* reply = qzlink::SendCommand(kReadWiFi, platform::ToCp1251(Edit5->text() + QLatin1Char(';')));
   const bool kept = session::KeepReply(reply);
-  if (kept) Edit4->setText(platform::FromCp1251(reply->ErrorCode));
+  if (kept) Edit4->setText(session::ResultCodeText(*reply));
   SetExchangeButtons(true);
   if (!kept || !session::JudgeReply(*reply, kWiFiHeading)) return;
   Edit4->setText(QStringLiteral("0000"));
@@ -162,7 +163,7 @@ void TForm56::Button4Click() {
   Label8->clear();
   qzlink::TReply* reply = qzlink::SendCommand(kRouterLink, platform::ToCp1251(Edit5->text() + QLatin1Char(';')));
   const bool kept = session::KeepReply(reply);
-  if (kept) Edit4->setText(platform::FromCp1251(reply->ErrorCode));
+  if (kept) Edit4->setText(session::ResultCodeText(*reply));
   SetExchangeButtons(true);
   if (!kept || !session::JudgeReply(*reply, QStringLiteral("Ошибка команды связи с роутером:\n  "))) return;
   const QString link = platform::FromCp1251(reply->Field(0));
@@ -173,7 +174,7 @@ bool TForm56::ModuleStep(int action, const QString& heading) {
   qzlink::TReply* reply = qzlink::SendCommand(
       kModuleAction, platform::ToCp1251(Edit5->text() + QStringLiteral(";4;") + QString::number(action) + QLatin1Char(';')));
   if (!session::KeepReply(reply)) return false;
-  Edit4->setText(platform::FromCp1251(reply->ErrorCode));
+  Edit4->setText(session::ResultCodeText(*reply));
   // A reply that is not good (time-out, bad checksum or a refusal) ends the sequence.
   if (!session::JudgeReply(*reply, heading)) return false;
   ui::Pause(kStepPauseMs);
@@ -197,7 +198,7 @@ void TForm56::Button6Click() {
   qzlink::TReply* reply = qzlink::SendCommand(
       kModuleAction, platform::ToCp1251(Edit5->text() + QStringLiteral(";4;") + QString::number(kWiFiOff) + QLatin1Char(';')));
   if (!session::KeepReply(reply)) return;
-  Edit4->setText(platform::FromCp1251(reply->ErrorCode));
+  Edit4->setText(session::ResultCodeText(*reply));
   session::JudgeReply(*reply, QStringLiteral("Выключение WiFi:\n  "));
 }
 
@@ -205,7 +206,7 @@ void TForm56::Button7Click() {
   int err = 0;
   qzlink::TReply* reply = qzlink::GetDiagnosticInfo(session::DefaultAccessPasswordCp1251(), &err);
   if (!session::KeepReply(reply, err)) return;
-  Edit4->setText(platform::FromCp1251(reply->ErrorCode));
+  Edit4->setText(session::ResultCodeText(*reply));
   if (!session::ReplyIsGood(*reply)) {
     ui::ShowMessage(QStringLiteral("Проверка состояния регистратора:\n  ") + session::ReplyReason(*reply));
     // Without a fresh, whole answer there are no status bytes to show.

@@ -12,6 +12,7 @@
 #include "session/access_password.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "session/session_state.h"
 #include "status/report_texts.h"
 #include "status/status_bytes.h"
@@ -95,7 +96,7 @@ void TForm64::keyPressEvent(QKeyEvent* event) {
 
 bool TForm64::CheckReply(qzlink::TReply* reply) {
   if (!session::KeepReply(reply)) return false;
-  Edit7->setText(platform::FromCp1251(reply->ErrorCode));
+  Edit7->setText(session::ResultCodeText(*reply));
   if (session::ReplyIsGood(*reply)) return true;
   ui::ShowMessage(kHeading + session::ReplyReason(*reply));
   if (reply->Has(qzlink::StatusTimeout)) return false;
@@ -125,7 +126,7 @@ bool TForm64::QualityPoll(Poll kind, QProgressBar* bar, QLabel* label, long long
   }
   label->setText(QString::number(quality) + QLatin1Char('%'));
   ui::SetProgressPosition(bar, quality);
-  Edit7->setText(platform::FromCp1251(reply->ErrorCode));
+  Edit7->setText(session::ResultCodeText(*reply));
   Edit8->setText(StatusTextOf(*reply));
   ui::ProcessMessages();
   ui::Pause(kPauseMs);

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <limits>
 
 #include "app/apply_rules.h"
 #include "session/model_rules.h"
@@ -131,6 +132,13 @@ TEST(ReplyFields, PaperFlagsTaxGroupsAndBaudIndex) {
     EXPECT_EQ(session::DecimalFieldOf(reply, 2), -7);
     EXPECT_EQ(session::DecimalFieldOf(reply, 9), 0);  // a field the reply does not hold
   }
+  // A number past 32 bits stops at the range's end and never wraps.
+  qzlink::TReply big;
+  big.FieldCount = 3;
+  big.Fields = {"99999999999999999999", "-99999999999999999999", "4294967297"};
+  EXPECT_EQ(session::DecimalFieldOf(big, 0), std::numeric_limits<int>::max());
+  EXPECT_EQ(session::DecimalFieldOf(big, 1), std::numeric_limits<int>::min());
+  EXPECT_EQ(session::DecimalFieldOf(big, 2), std::numeric_limits<int>::max());
   EXPECT_EQ(session::BaudIndexOf(110), 0);
   EXPECT_EQ(session::BaudIndexOf(57600), 9);
   EXPECT_EQ(session::BaudIndexOf(115200), 10);

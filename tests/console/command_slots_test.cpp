@@ -99,7 +99,8 @@ TEST_F(CommandWindowTest, TheConnectionLoadsTheHeightAndTheSlots) {
   const struct {
     const char* numCmd;  // nullptr: no key
     int height;          // 0: the designed height
-  } cases[] = {{"1", 182}, {"2", 326}, {"3", 470}, {"4", 0}, {"7", 0}, {"0", 0}, {"-2", 0}, {"abc", 0}, {nullptr, 0}};
+  } cases[] = {{"1", 182}, {"2", 326}, {"3", 470}, {"4", 0},          {"7", 0},
+               {"0", 0},   {"-2", 0},  {"abc", 0}, {"4294967297", 0}, {nullptr, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.numCmd ? c.numCmd : "missing");
     Form14->resize(837, 599);

@@ -116,7 +116,12 @@ TEST_F(AcquirerWindowTest, FailedNameReadGoesOnAndAFaTimeOutEmptiesTheNetworkEdi
     EXPECT_EQ(Form49->Edit9->text(), QString());
     EXPECT_FALSE(Form49->CheckBox2->isChecked());
     EXPECT_EQ(NetworkEdits(), Example());
-    EXPECT_THAT(Messages(), ElementsAre(Headed("Команда чтения DNS :\n  "), QStringLiteral("Успешно!")));
+    EXPECT_THAT(Messages(), ElementsAre(Headed("Команда чтения DNS :\n  ")));  // and no "Успешно!"
+    // The network is set after a refused name all the same, but that is no success.
+    Sent();
+    Form49->Button2->click();
+    EXPECT_EQ(Sent().size(), 2u);
+    EXPECT_THAT(Messages(), ElementsAre(Headed("Команда установки DNS :\n  ")));
     Answer(0xFA, "0006");
     Form49->CheckBox1->setChecked(true);
     Form49->Button1->click();

@@ -52,6 +52,21 @@ TEST_F(KlefWindowTest, ReadAlwaysAsksNetworkOneAndFillsAddressPortAndPeriod) {
   EXPECT_THAT(Messages(), ElementsAre(QStringLiteral("Успешно!")));
 }
 
+// A refused name neither stops the read nor the set, but neither then ends in success.
+TEST_F(KlefWindowTest, ARefusedNameGoesOnWithoutSuccess) {
+  Answer(0xBF, "0006");
+  WithWindow([&] {
+    Form59->Button1->click();
+    EXPECT_THAT(Sent(), ElementsAre("BF 135790;2;0;;0;", "96 135790;1;"));
+    EXPECT_EQ(Values(), (QStringList{"192.168.0.1", "80", "60"}));
+    EXPECT_THAT(Messages(), ElementsAre(Headed("Команда чтения DNS :\n  ")));
+    Form59->Button2->click();
+    EXPECT_THAT(Sent(), ElementsAre("BF 135790;2;1;;0;", "95 135790;1;C0A80001;5000;60;"));
+    EXPECT_THAT(Messages(), ElementsAre(Headed("Команда установки DNS :\n  ")));
+    EXPECT_EQ(Form59->Edit9->text(), QStringLiteral("0000"));
+  });
+}
+
 TEST_F(KlefWindowTest, BadFieldsErrorsAndTimeOutsOfTheRead) {
   WithWindow([&] {
     Answer(0x96, "0000", "c0a80001;5000;60;");

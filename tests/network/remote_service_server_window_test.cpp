@@ -99,10 +99,14 @@ TEST_F(RemoteServiceWindowTest, ATimeOutKeepsTheEditsOnActivationAndEmptiesThemO
   EXPECT_FALSE(network::RemoteServiceAutoReadDone);
 }
 
+// The reading goes on after a name it could not read, but ends without "Успешно!", and
+// the activation reads again at the next showing.
 TEST_F(RemoteServiceWindowTest, AFailedNameReadIsShownAndTheReadingGoesOn) {
-  network::RemoteServiceAutoReadDone = true;
   Answer(0xBF, "0006");
   WithWindow([&] {
+    EXPECT_THAT(Sent(), ElementsAre("BF 135790;1;0;;0;", "D1 135790;"));
+    EXPECT_EQ(ShownEdits(), DefaultShown());
+    EXPECT_THAT(Messages(), ElementsAre(Headed("Команда чтения DNS :\n  ")));
     Form42->Edit10->setText(QStringLiteral("old"));
     Form42->CheckBox2->setChecked(true);
     Form42->Button1->click();
@@ -111,7 +115,8 @@ TEST_F(RemoteServiceWindowTest, AFailedNameReadIsShownAndTheReadingGoesOn) {
     EXPECT_FALSE(Form42->CheckBox2->isChecked());
     EXPECT_EQ(ShownEdits(), DefaultShown());
   });
-  EXPECT_THAT(Messages(), ElementsAre(Headed("Команда чтения DNS :\n  "), QStringLiteral("Успешно!")));
+  EXPECT_THAT(Messages(), ElementsAre(Headed("Команда чтения DNS :\n  ")));
+  EXPECT_FALSE(network::RemoteServiceAutoReadDone);
 }
 
 TEST_F(RemoteServiceWindowTest, ARegisterErrorAtD1hEndsTheReadingWithItsHeading) {
@@ -177,10 +182,12 @@ TEST_F(RemoteServiceWindowTest, FailedNameSetAndTimeOutsShowTheirMessagesInOrder
   WithWindow([&] {
     Form42->Edit4->setText(QStringLiteral("1.2.3.4"));
     Form42->Edit5->setText(QStringLiteral("80"));
+    // The address is set after a refused name all the same, but that is no success.
     Answer(0xBF, "0006");
     Form42->Button2->click();
     EXPECT_THAT(Sent(), ElementsAre("BF 135790;1;1;;0;", "D0 135790;01020304;5000;"));
-    EXPECT_THAT(Messages(), ElementsAre(Headed("Команда установки DNS :\n  "), QStringLiteral("Успешно!")));
+    EXPECT_THAT(Messages(), ElementsAre(Headed("Команда установки DNS :\n  ")));
+    EXPECT_EQ(Form42->Edit9->text(), QStringLiteral("0000"));
     Silence();
     Form42->Button2->click();
     EXPECT_THAT(Messages(), ElementsAre(QStringLiteral("Ошибка выполнения команды. Таймаут"),

@@ -71,7 +71,11 @@ TEST_F(SalesWindowTest, FailedNameReadStillReadsTheAddressAndErrorsHaveTheirHead
     EXPECT_EQ(Sent().size(), 2u);
     EXPECT_EQ(Form65->Edit10->text(), QString());
     EXPECT_EQ(Values(), (QStringList{"192.168.0.1", "8080", "60"}));
-    EXPECT_THAT(Messages(), ElementsAre(Headed("Команда чтения DNS :\n  "), QStringLiteral("Успешно!")));
+    EXPECT_THAT(Messages(), ElementsAre(Headed("Команда чтения DNS :\n  ")));  // and no "Успешно!"
+    // The address is set after a refused name all the same, but that is no success.
+    Form65->Button2->click();
+    EXPECT_THAT(Sent(), ElementsAre("BF 135790;5;1;;0;", "95 135790;5;C0A80001;901F;60;"));
+    EXPECT_THAT(Messages(), ElementsAre(Headed("Команда установки DNS :\n  ")));
     Form65->Edit5->setText(QStringLiteral("65536"));
     Form65->Button2->click();
     EXPECT_THAT(Sent(), ElementsAre("BF 135790;5;1;;0;"));

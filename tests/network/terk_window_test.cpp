@@ -277,6 +277,12 @@ TEST_F(TerkWindowTest, ServerReadSaysSuccessOnlyAfterGoodReadsAndSetSendsNameThe
     Form57->Button6->click();
     EXPECT_THAT(Sent(), ElementsAre("BF 135790;8;1;t.example;1;", "DB 135790;0A000001;901F;"));
     EXPECT_THAT(Messages(), ElementsAre(QStringLiteral("Успешно!")));
+    // The address is set after a refused name all the same, but that is no success.
+    Answer(0xBF, "0102");
+    Form57->Button6->click();
+    EXPECT_THAT(Sent(), ElementsAre("BF 135790;8;1;t.example;1;", "DB 135790;0A000001;901F;"));
+    EXPECT_THAT(Messages(), ElementsAre(Headed("Команда установки DNS :\n  ")));
+    reg_.On(0xBF, [](sim::Register& r, const sim::Request&) { return sim::MakeReply(r); });
     Form57->Edit8->setText(QStringLiteral("70000"));
     Form57->Button6->click();
     EXPECT_THAT(Sent(), ElementsAre("BF 135790;8;1;t.example;1;"));

@@ -123,9 +123,8 @@ TEST_P(DecimalPointFailureTest, ShowsTheReasonBehindTheHeadingAndKeepsTheChoice)
     Form32->ComboBox1->setCurrentIndex(3);
     (c.set ? Form32->Button2 : Form32->Button3)->click();
     EXPECT_EQ(Form32->ComboBox1->currentIndex(), 3);
-    if (c.code != nullptr) {
-      EXPECT_EQ(Form32->Edit3->text(), QString::fromLatin1(c.code));
-    }
+    // The code of a sound reply; else the fault, never a "0000" no sound reply gave.
+    EXPECT_EQ(Form32->Edit3->text(), QString::fromUtf8(c.code != nullptr && !c.badChecksum ? c.code : c.reason));
   });
   EXPECT_EQ(presenter_.messages(),
             QStringList{QStringLiteral("Позиция десятичной точки:\n  ") + QString::fromUtf8(c.reason)});

@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 #include <algorithm>
+#include <optional>
 
 #include "bmp_fixture.h"
 #include "settings/logo_window.h"
@@ -174,6 +175,71 @@ TEST_F(LogoWindowTest, ARefusedLineStopsTheUploadWithoutTheSize) {
     EXPECT_LE(ui::ProgressPosition(Form6->ProgressBar1), Form6->ProgressBar1->maximum());
   });
   EXPECT_EQ(presenter_.lastMessage(), QStringLiteral("Ошибка! Таймаут устройства!"));
+}
+
+// The closing size (31h) is judged like every line: a failed one is no success, and the
+// bar keeps its position.
+TEST_F(LogoWindowTest, AFailedClosingSizeIsNoSuccess) {
+  const QString black = WriteBmp(16, 2, 24, [](int, int) { return true; });
+  const struct {
+    const char* name;
+    std::optional<sim::Fault> fault;  // on the request after the one line; none: 31h is refused
+    const char* message;
+  } cases[] = {
+      {"refused", std::nullopt, "Ошибка записи логотипа"},
+      {"silent", sim::Fault{sim::Fault::Silence, 2}, "Ошибка! Таймаут устройства!"},
+      {"bad checksum", sim::Fault{sim::Fault::BadChecksum, 1}, "Ошибка записи логотипа"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    presenter_.clear();
+    reg_.ClearFaults();
+    sim::RegisterDefaultCommands(reg_);
+    if (!c.fault) {
+      Answer(0x31, "0101");
+    } else {
+      const sim::Fault fault = *c.fault;
+      reg_.On(0x29, [fault](sim::Register& r, const sim::Request&) {
+        r.AddFault(fault);
+        return sim::MakeReply(r);
+      });
+    }
+    WithWindow([&] {
+      Open(black);
+      TakeRequests();
+      Form6->Button3->click();
+      EXPECT_EQ(ui::ProgressPosition(Form6->ProgressBar1), Form6->ProgressBar1->maximum());
+      ui::SetProgressPosition(Form6->ProgressBar1, 0);
+    });
+    EXPECT_EQ(TakeUpload().closes, std::vector<std::string>{"16;2;"});
+    EXPECT_EQ(presenter_.messages(), QStringList{QString::fromUtf8(c.message)});
+  }
+}
+
+// A logo memory whose size in bits no 64-bit number holds is refused: the captions stay.
+TEST_F(LogoWindowTest, AMemorySizePastSixtyFourBitsIsRefused) {
+  const struct {
+    const char* memory;
+    const char* height;  // nullptr: refused
+  } cases[] = {
+      {"1152921504606846975", "1152921504606846975"},  // the largest: 8 bits a byte over a width of 8
+      {"1152921504606846976", nullptr},
+      {"99999999999999999999", nullptr},
+      {"-99999999999999999999", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.memory);
+    presenter_.clear();
+    Form6->Label5->setText(QStringLiteral("kept"));
+    Form6->Label6->setText(QStringLiteral("kept"));
+    Answer(0x80, "0000", std::string("M;1;2;3;4;5;") + c.memory + ";8;0;6;4;");
+    WithWindow([&] {
+      EXPECT_EQ(Form6->Label5->text(), c.height ? QStringLiteral("8") : QStringLiteral("kept"));
+      EXPECT_EQ(Form6->Label6->text(), c.height ? QString::fromLatin1(c.height) : QStringLiteral("kept"));
+    });
+    EXPECT_EQ(presenter_.messages(), c.height ? QStringList()
+                                              : QStringList{QStringLiteral("Ошибка! Неверные данные в ответе регистратора!")});
+  }
 }
 
 TEST_F(LogoWindowTest, APictureThatDoesNotLoadOrABadSizeSendsNothing) {

@@ -32,6 +32,23 @@ std::vector<Piece> Split(const std::string& bytes, int parts, int delayMs) {
   return out;
 }
 
+// The reply data with its fields made hostile (Fault::Fields).
+std::string HostileFields(const std::string& data, const Fault& fault) {
+  std::vector<std::string> fields = SplitFields(data);
+  if (fields.size() < fault.fieldCount) fields.resize(fault.fieldCount);
+  size_t size = 0;
+  for (const std::string& f : fields) size += f.size() + 1;
+  for (size_t i = fields.size(); i-- > 0;) {
+    const size_t grown = size - fields[i].size() + fault.field.size();
+    if (grown > kMaxReplyData) break;
+    size = grown;
+    fields[i] = fault.field;
+  }
+  std::string out;
+  for (const std::string& f : fields) out += f + ";";
+  return out;
+}
+
 }  // namespace
 
 Register::Register() { RegisterDefaultCommands(*this); }
@@ -141,6 +158,8 @@ std::vector<Piece> Register::Answer(const Request& request) {
     reply.code = kUnknownCommandCode;
     reply.status = state_.status;
   }
+  if (fault && fault->kind == Fault::Fields) reply.data = HostileFields(reply.data, *fault);
+  if (fault && fault->kind == Fault::Code) reply.code = fault->code;
   std::string frame = BuildReply(request.seq, request.cmd, reply);
   if (!fault) return {{frame, 0}};
   return ApplyFault(frame, *fault);

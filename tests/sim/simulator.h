@@ -55,7 +55,7 @@ inline constexpr size_t kEndless = static_cast<size_t>(-1);
 
 // Faults on demand, applied to the next request(s) in order.
 struct Fault {
-  enum Kind { Silence, Nak, SynBefore, CutShort, BadChecksum, Pieces, Raw, Stream } kind;
+  enum Kind { Silence, Nak, SynBefore, CutShort, BadChecksum, Pieces, Raw, Stream, Fields, Code } kind;
   int count = 1;            // how many requests it applies to; -1 = until cleared
   int synCount = 3;         // SynBefore: SYN bytes sent before the reply
   int cutAt = 10;           // CutShort: bytes of the reply sent
@@ -65,6 +65,10 @@ struct Fault {
   char streamByte = 0;      // Stream: then this byte streamBytes times (kEndless: until the
   size_t streamBytes = 0;   // server stops), no reply
   int after = 0;            // requests answered as usual before the fault begins
+  std::string field{};      // Fields: every data field of the reply becomes this text, from
+  size_t fieldCount = 0;    // the last one back as far as a frame holds, the reply carrying
+                            // at least fieldCount fields; a sound frame all the same
+  std::string code{};       // Code: the result code of the reply, whatever the command did
 };
 
 // Exact reply frame (LEN, SEQ, CMD, code, ';', data, EOT, S0..S5, ENQ, BCC, ETX).

@@ -99,6 +99,49 @@ TEST(SimFaults, CountAndOrder) {
   EXPECT_EQ(Joined(reg.Feed(request)), good);
 }
 
+// Hostile fields and result codes come in sound frames: only their content is wrong.
+TEST(SimFaults, HostileFieldsAndCodesKeepTheFrameSound) {
+  const std::string twenty(20, '9');
+  struct Case {
+    const char* name;
+    sim::Fault fault;
+    const char* code;
+    std::vector<std::string> fields;
+  };
+  sim::Fault digits{sim::Fault::Fields};
+  digits.field = twenty;
+  sim::Fault empty{sim::Fault::Fields};
+  empty.fieldCount = 150;
+  sim::Fault control{sim::Fault::Fields};
+  control.field = Bytes({0x00, 0x01, 0x03, 0x04, 0x05, 0x0D, 0x0A, 0x15, 0x16, 0x7F});
+  control.fieldCount = 12;
+  sim::Fault refused{sim::Fault::Code};
+  refused.code = "0101";
+  // 80h answers eleven fields; eleven twenty-digit ones do not fit a frame, so the
+  // first two keep their texts.
+  std::vector<std::string> digitFields{"Velkor KT-V57", "1.0"};
+  digitFields.resize(11, twenty);
+  const Case cases[] = {
+      {"twenty digits", digits, "0000", digitFields},
+      {"150 empty fields", empty, "0000", std::vector<std::string>(150)},
+      {"control bytes", control, "0000", std::vector<std::string>(12, control.field)},
+      {"refused", refused, "0101", sim::SplitFields(ParseReplyFrame(GoodReply())->data)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::Register reg;
+    reg.AddFault(c.fault);
+    const auto parsed = ParseReplyFrame(Joined(reg.Feed(sim::BuildRequest(0x21, 0x80, "pw;"))));
+    ASSERT_TRUE(parsed);
+    EXPECT_TRUE(parsed->checksumOk());
+    EXPECT_EQ(parsed->code, c.code);
+    EXPECT_LE(parsed->data.size(), sim::kMaxReplyData);
+    std::string expected;
+    for (const std::string& f : c.fields) expected += f + ";";
+    EXPECT_EQ(parsed->data, expected);
+  }
+}
+
 TEST(SimFaults, PiecesNeverExceedTheReply) {
   sim::Register reg;
   sim::Fault many{sim::Fault::Pieces};

@@ -85,7 +85,7 @@ TEST_P(DailyReportsFailureTest, ShowsItsHeadingAndTheReason) {
     button->click();
     ASSERT_NE(Form2->LastReply, nullptr);
     EXPECT_EQ(Form2->LastReply->Command, 0xA1);
-    EXPECT_EQ(Form23->Edit3->text(), QString::fromLatin1(Form2->LastReply->ErrorCode.c_str()));
+    EXPECT_EQ(Form23->Edit3->text(), CodeShown(c.failure));
     EXPECT_EQ(Form23->Button4->isEnabled(), c.button != 6);
     EXPECT_EQ(Form2->StatusAvailable, c.button == 3);
   });

@@ -19,6 +19,12 @@ struct ReplyFailure {
 
 inline void PrintTo(const ReplyFailure& f, std::ostream* os) { *os << f.name; }
 
+// What a result-code edit shows after the failure: the code of a sound reply, else the
+// fault (never a "0000" that a spoilt or missing reply did not give).
+inline QString CodeShown(const ReplyFailure& f) {
+  return QString::fromUtf8(f.code != nullptr && !f.badChecksum ? f.code : f.reason);
+}
+
 inline constexpr ReplyFailure kReplyFailures[] = {
     {"Refused", "0006", false, "Неверный пароль доступа!"},
     {"Timeout", nullptr, false, "Таймаут устройства! Ошибка!"},

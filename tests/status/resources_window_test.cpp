@@ -116,7 +116,7 @@ TEST_P(ResourcesFailureTest, ShowsTheReasonAndKeepsThePanel) {
     EXPECT_EQ(Shown(), good);
     ASSERT_NE(Form2->LastReply, nullptr);
     EXPECT_EQ(Form2->LastReply->Command, 0xA0);
-    EXPECT_EQ(Form10->Edit8->text(), QString::fromLatin1(Form2->LastReply->ErrorCode.c_str()));
+    EXPECT_EQ(Form10->Edit8->text(), CodeShown(f));
     EXPECT_TRUE(Form10->Button4->isEnabled());
   });
   EXPECT_EQ(presenter_.messages(), (QStringList{kSuccess, kHeading + QString::fromUtf8(f.reason)}));

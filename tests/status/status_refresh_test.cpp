@@ -2,6 +2,8 @@
 // password, the status bar, the payment-type count, and the failures.
 #include "support/window_fixture.h"
 
+#include <optional>
+
 #include <QCheckBox>
 
 #include "link/wrappers.h"
@@ -74,6 +76,15 @@ TEST_P(StatusRefreshTest, RefreshChangesBit20ButNotItsCaption) {
   status::ShowStatusBytesForm();
 }
 
+TEST_P(StatusRefreshTest, PaymentTypeCountNoListCanHoldIsShownAndTheCountKept) {
+  Answer(0x80, "0000", "Velkor KT-V57;5.03;QZ1;;;;;;;;99999999999999999999;");
+  ShowAfterEarlierCommand([&] { ClickRefresh(); });
+  EXPECT_EQ(presenter_.messages(), QStringList{QStringLiteral("Проверка состояния регистратора:\n  Неверное число "
+                                                              "форм оплаты в ответе регистратора: 99999999999999999999")});
+  EXPECT_EQ(status::PaymentTypeCount(), 7);
+  EXPECT_EQ(Form1->StatusText(), QStringLiteral("   Модель:Velkor KT-V57,    Версия:5.03,     QZ1."));
+}
+
 struct FailureCase {
   const char* name;
   const char* code;  // the register's result code; nullptr: the register stays silent
@@ -124,10 +135,11 @@ INSTANTIATE_TEST_SUITE_P(Layouts, StatusRefreshTest, ::testing::Bool(),
 
 struct CountCase {
   std::vector<std::string> fields;
-  int count;
+  std::optional<int> count;
 };
 
-// Field 10 of the diagnostic reply read by its leading number; 0 or none gives 10.
+// Field 10 of the diagnostic reply read by its leading number; 0 or none gives 10; a
+// number no payment list can hold, or past 32 bits, gives none.
 TEST(PaymentTypeCountOf, ReadsFieldTensLeadingNumber) {
   const std::vector<std::string> nine(10, "x");
   auto with = [&](std::vector<std::string> tail) {
@@ -138,6 +150,9 @@ TEST(PaymentTypeCountOf, ReadsFieldTensLeadingNumber) {
   const CountCase cases[] = {
       {with({"6"}), 6}, {with({"12x"}), 12}, {with({"0"}), 10}, {with({""}), 10},
       {with({"abc"}), 10}, {with({" 4"}), 4}, {nine, 10}, {{}, 10},
+      {with({"100"}), 100}, {with({"-3"}), -3},
+      {with({"101"}), std::nullopt}, {with({"2147483647"}), std::nullopt},
+      {with({"99999999999999999999"}), std::nullopt}, {with({"-99999999999999999999"}), std::nullopt},
   };
   for (const CountCase& c : cases) {
     qzlink::TReply reply;

@@ -97,18 +97,20 @@ TEST_F(ZReportCopiesWindowTest, WhatEachReplyShows) {
     std::function<void(sim::Register&)> setUp;
     QString message;
     bool statusShown;
+    QString code;  // in the result-code edit
   } cases[] = {
-      {"success", [](sim::Register&) {}, kSuccess, false},
+      {"success", [](sim::Register&) {}, kSuccess, false, QStringLiteral("0000")},
       {"refused",
        [](sim::Register& r) {
          r.On(0xEF, [](sim::Register& reg, const sim::Request&) { return sim::MakeReply(reg, {}, "0006"); });
        },
-       kHeading + QStringLiteral("Неверный пароль доступа!"), true},
+       kHeading + QStringLiteral("Неверный пароль доступа!"), true, QStringLiteral("0006")},
       {"timeout", [](sim::Register& r) { r.AddFault(sim::Fault{sim::Fault::Silence, -1}); },
-       kHeading + QStringLiteral("Таймаут устройства! Ошибка!"), false},
-      // A spoilt reply with the code "0000" shows the fault and never "Успешно!".
+       kHeading + QStringLiteral("Таймаут устройства! Ошибка!"), false, QStringLiteral("Таймаут устройства! Ошибка!")},
+      // A spoilt reply with the code "0000" shows the fault, never "Успешно!" or "0000".
       {"bad checksum", [](sim::Register& r) { r.AddFault(sim::Fault{sim::Fault::BadChecksum, -1}); },
-       kHeading + QStringLiteral("Ошибка приема данных! Неверная контрольная сумма!"), true},
+       kHeading + QStringLiteral("Ошибка приема данных! Неверная контрольная сумма!"), true,
+       QStringLiteral("Ошибка приема данных! Неверная контрольная сумма!")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,7 +126,7 @@ TEST_F(ZReportCopiesWindowTest, WhatEachReplyShows) {
       Form63->Button2->click();
       ASSERT_NE(Form2->LastReply, nullptr);
       EXPECT_EQ(Form2->LastReply->Command, 0xEF);
-      EXPECT_EQ(Form63->Edit3->text(), QString::fromLatin1(Form2->LastReply->ErrorCode.c_str()));
+      EXPECT_EQ(Form63->Edit3->text(), c.code);
       EXPECT_EQ(Form63->Edit5->text(), c.statusShown ? QStringLiteral("01 02 00 2A 00 40") : kKeptStatus);
     });
     EXPECT_EQ(presenter_.messages(), QStringList{c.message});

@@ -69,6 +69,15 @@ class WindowTest : public ::testing::Test {
     server_->Stop();
   }
 
+  // Opens the link to the simulator again (a window may have closed it), connected.
+  void ReopenPort() {
+    qzlink::ClosePort();
+    ASSERT_GE(qzlink::OpenPort(server_->SlavePath(), 115200), 0);
+    Form1->SetConnKind(1);
+    Form1->SetIsConnected(true);
+    Form1->SetControls();
+  }
+
   void WriteIni(const QByteArray& content) const { ASSERT_TRUE(ws_.WriteIni(content)); }
   QByteArray ReadIni() const { return ws_.ReadIni(); }
   QString IniFile() const { return ws_.IniFile(); }
