@@ -61,8 +61,10 @@ void TForm19::Button2Click() {
   if (!ReceiptStep(qzlink::OpenNonFiscalReceipt(password, &err), err)) return;
   ReceiptStep(qzlink::PrintInfoReport(password, 1, &err), err);  // a failure here does not end the run
   if (!ReceiptStep(qzlink::PrintText(password, platform::Utf8ToCp1251("РЕГИСТРАТОР ФИСКАЛИЗИРОВАНО УСПЕШНО!"), &err),
-                   err))
+                   err)) {
+    CloseReceiptAfterFailure(password);
     return;
+  }
   if (!ReceiptStep(qzlink::CloseNonFiscalReceipt(password, &err), err)) return;
   ui::ShowMessage(QStringLiteral("Фискализация регистратора - Успешно!"));
 }
@@ -91,6 +93,13 @@ bool TForm19::ReceiptStep(qzlink::TReply* reply, int err) {
   if (!session::KeepReply(reply, err)) return false;
   Edit5->setText(session::ResultCodeText(*reply));
   return session::JudgeReply(*reply, kHeading);
+}
+
+void TForm19::CloseReceiptAfterFailure(const std::string& password) {
+  int err = 0;
+  qzlink::TReply* reply = qzlink::CloseNonFiscalReceipt(password, &err);
+  if (!session::KeepReply(reply, err)) return;
+  session::JudgeReply(*reply, kHeading);
 }
 
 void TForm19::Button1Click() { close(); }

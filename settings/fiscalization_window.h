@@ -3,6 +3,8 @@
 // in a non-fiscal receipt.
 #pragma once
 
+#include <string>
+
 #include "ui/form.h"
 #include "ui_fiscalization_window.h"
 
@@ -30,6 +32,8 @@ class TForm19 : public ui::Form, public Ui::TForm19 {
   bool WaitForRegister();
   // Sends one receipt step; Edit5 shows its result code. False when it failed.
   bool ReceiptStep(qzlink::TReply* reply, int err);
+  // Closes the confirmation receipt after a failed line; says only its own failure.
+  void CloseReceiptAfterFailure(const std::string& password);
 };
 
 extern TForm19* Form19;

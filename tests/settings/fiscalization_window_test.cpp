@@ -198,8 +198,15 @@ TEST_F(FiscalizationWindowTest, ARefusedInfoPrintoutDoesNotEndTheRun) {
   EXPECT_EQ(Form19->Edit5->text(), U("0000"));
 }
 
-TEST_F(FiscalizationWindowTest, ARefusedReceiptStepEndsTheRun) {
-  for (uint8_t failing : {0x60, 0x61, 0x65}) {
+// A failed step ends the run; a receipt that was opened is closed again, and the window
+// keeps the failed step's code.
+TEST_F(FiscalizationWindowTest, AFailedReceiptStepEndsTheRunAndClosesTheReceipt) {
+  struct Case {
+    uint8_t failing;
+    uint8_t last;  // the last command sent
+  };
+  for (const Case c : {Case{0x60, 0x60}, Case{0x61, 0x65}, Case{0x65, 0x65}}) {
+    const uint8_t failing = c.failing;
     SCOPED_TRACE(int(failing));
     reg_.ClearRequests();
     presenter_.clear();
@@ -212,10 +219,14 @@ TEST_F(FiscalizationWindowTest, ARefusedReceiptStepEndsTheRun) {
     Run();
     const std::vector<uint8_t> cmds = Commands();
     ASSERT_FALSE(cmds.empty());
-    EXPECT_EQ(cmds.back(), failing);
+    EXPECT_EQ(cmds.back(), c.last);
     EXPECT_EQ(Form19->Edit5->text(), U("0107"));
     ASSERT_EQ(presenter_.messages().size(), 1);
     EXPECT_TRUE(presenter_.lastMessage().startsWith(U("Фискализация регистратора:\n  ")));
+    if (failing == 0x61) {
+      auto lock = reg_.Lock();
+      EXPECT_FALSE(reg_.State().sales.nonFiscalOpen);
+    }
     sim::RegisterDefaultCommands(reg_);
   }
 }
