@@ -120,8 +120,10 @@ QString FailureOf(const qzlink::TReply& reply) {
   if (reply.Has(qzlink::StatusTimeout)) return QStringLiteral("Таймаут устройства! Ошибка!");
   QString reason;
   if (qzlink::ErrorText(reason, reply)) return QString();
-  return QStringLiteral("Ошибка подключения регистратора:\n  ") + reason + QLatin1Char(' ') +
-         platform::FromCp1251(reply.ErrorCode);
+  QString message = QStringLiteral("Ошибка подключения регистратора:\n  ") + reason;
+  // A spoilt reply has no result code of its own.
+  if (session::ReplyCarriesData(reply)) message += QLatin1Char(' ') + platform::FromCp1251(reply.ErrorCode);
+  return message;
 }
 
 }  // namespace

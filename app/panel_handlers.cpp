@@ -31,7 +31,8 @@ void TForm1::Button2Click() {
   QString reason;
   if (!qzlink::ErrorText(reason, *reply)) {
     ui::ShowMessage(QStringLiteral("Проверка состояния регистратора:\n  ") + reason);
-    if (reply->Has(qzlink::StatusTimeout)) return;
+    // A spoilt or missing reply holds nothing to show.
+    if (!session::ReplyCarriesData(*reply)) return;
   }
   status::ApplyDiagnosticReply(*reply);
   status::ShowStatusBytesForm();

@@ -166,6 +166,21 @@ TEST_F(ConnectTest, DiagnosticErrorAfterGoodParamsKeepsTheSlotsButWritesNoPort) 
   EXPECT_TRUE(Status().isEmpty());
 }
 
+TEST_F(ConnectTest, ADiagnosticReplyThatFailedItsChecksumShowsNoResultCode) {
+  Start();
+  sim::Fault badChecksum{};
+  badChecksum.kind = sim::Fault::BadChecksum;
+  badChecksum.count = -1;
+  badChecksum.after = 1;  // 28h answers as usual
+  reg_.AddFault(badChecksum);
+  Form1->Button3->click();
+  EXPECT_FALSE(Connected());
+  ASSERT_EQ(presenter_->messages().size(), 1);
+  const QString message = presenter_->lastMessage();
+  EXPECT_TRUE(message.startsWith(QStringLiteral("Ошибка подключения регистратора:\n  "))) << message.toStdString();
+  EXPECT_FALSE(message.contains(QStringLiteral("0000"))) << message.toStdString();
+}
+
 TEST_F(ConnectTest, PortThatCannotBeOpenedIsReported) {
   Start();
   Form1->ComboBox1->setEditText(QStringLiteral("no-such-port"));

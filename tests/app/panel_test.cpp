@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "sales/receipt_window.h"
+#include "session/main_services.h"
 #include "session/session_state.h"
 #include "link/link.h"
 #include "status/status_bytes.h"
@@ -111,16 +112,26 @@ TEST_F(ConnectTest, RegisterStateButtonShowsTheStatusWindow) {
   EXPECT_EQ(status::PaymentTypeCount(), 10);
   EXPECT_EQ(ModalNames(*presenter_).size(), 1u);
 
-  // A time-out ends after the message.
-  presenter_->clear();
-  Form2->StatusAvailable = false;
-  status::SetPaymentTypeCount(5);
-  reg_.AddFault(Silence());
-  Form1->Button2->click();
-  EXPECT_EQ(presenter_->messages().size(), 1);
-  EXPECT_TRUE(ModalNames(*presenter_).empty());
-  EXPECT_EQ(status::PaymentTypeCount(), 5);
-  EXPECT_FALSE(Form2->StatusAvailable);
+  // A time-out or a reply that failed its checksum ends after the message: nothing is
+  // taken from it.
+  sim::Fault badChecksum{};
+  badChecksum.kind = sim::Fault::BadChecksum;
+  badChecksum.count = -1;
+  for (const sim::Fault& fault : {Silence(), badChecksum}) {
+    SCOPED_TRACE(int(fault.kind));
+    presenter_->clear();
+    Form2->StatusAvailable = false;
+    status::SetPaymentTypeCount(5);
+    session::SetMainStatusText(QStringLiteral("before"));
+    reg_.ClearFaults();
+    reg_.AddFault(fault);
+    Form1->Button2->click();
+    EXPECT_EQ(presenter_->messages().size(), 1);
+    EXPECT_TRUE(ModalNames(*presenter_).empty());
+    EXPECT_EQ(status::PaymentTypeCount(), 5);
+    EXPECT_EQ(Status(), QStringLiteral("before"));
+    EXPECT_FALSE(Form2->StatusAvailable);
+  }
 }
 
 TEST_F(ConnectTest, RestartButtonSendsTheRestartAndKeepsTheLink) {
