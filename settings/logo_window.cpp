@@ -77,6 +77,11 @@ void TForm6::FormActivate() {
     ui::ShowMessage(QStringLiteral("Ошибка! Таймаут устройства!"));
     return;
   }
+  // The fields of a reply that failed its checksum are no sizes.
+  if (!session::ReplyCarriesData(*reply)) {
+    ui::ShowMessage(QStringLiteral("Ошибка! Неверные данные в ответе регистратора!"));
+    return;
+  }
   const QString widthText = platform::FromCp1251(reply->Field(7));
   const long long width = LeadingDecimal(widthText);
   const long long memory = LeadingDecimal(platform::FromCp1251(reply->Field(6)));

@@ -242,6 +242,21 @@ TEST_F(LogoWindowTest, AMemorySizePastSixtyFourBitsIsRefused) {
   }
 }
 
+// A reply that failed its checksum gives no sizes: the captions stay.
+TEST_F(LogoWindowTest, ASpoiltDiagnosticReplyLeavesTheCaptions) {
+  Form6->Label5->setText(QStringLiteral("kept"));
+  Form6->Label6->setText(QStringLiteral("kept"));
+  sim::Fault badChecksum{};
+  badChecksum.kind = sim::Fault::BadChecksum;
+  badChecksum.count = -1;
+  reg_.AddFault(badChecksum);
+  WithWindow([] {
+    EXPECT_EQ(Form6->Label5->text(), QStringLiteral("kept"));
+    EXPECT_EQ(Form6->Label6->text(), QStringLiteral("kept"));
+  });
+  EXPECT_EQ(presenter_.messages(), QStringList{QStringLiteral("Ошибка! Неверные данные в ответе регистратора!")});
+}
+
 TEST_F(LogoWindowTest, APictureThatDoesNotLoadOrABadSizeSendsNothing) {
   const QString bad = dir_.filePath(QStringLiteral("bad.BMP"));
   ASSERT_TRUE(bmptest::WriteFile(bad, QByteArray("BMnonsense")));
