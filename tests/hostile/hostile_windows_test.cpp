@@ -8,6 +8,7 @@
 #include "support/window_fixture.h"
 
 #include "sim/commands.h"
+#include "support/watchdog.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -20,14 +21,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <set>
-#include <thread>
 
 namespace windowtest {
 namespace {
@@ -165,51 +161,6 @@ bool IsSuccess(const QString& message) {
   static const QRegularExpression success(QStringLiteral("Успешно|успешно|Success|Выполнено"));
   return success.match(message).hasMatch();
 }
-
-// Guards against a hang only: a step that has not ended after a generous time is named
-// and the test program ends.
-class Watchdog {
- public:
-  explicit Watchdog(std::chrono::seconds limit) : limit_(limit), thread_([this] { Watch(); }) {}
-  ~Watchdog() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      done_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
-  }
-  Watchdog(const Watchdog&) = delete;
-  Watchdog& operator=(const Watchdog&) = delete;
-  void Step(const std::string& step) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      step_ = step;
-      ++steps_;
-    }
-    wake_.notify_all();
-  }
-
- private:
-  void Watch() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    while (!done_) {
-      const unsigned long long seen = steps_;
-      if (!wake_.wait_for(lock, limit_, [&] { return done_ || steps_ != seen; })) {
-        std::fprintf(stderr, "Hung at: %s\n", step_.c_str());
-        std::abort();
-      }
-    }
-  }
-
-  std::chrono::seconds limit_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool done_ = false;
-  unsigned long long steps_ = 0;
-  std::string step_ = "start";
-  std::thread thread_;
-};
 
 // Answers every open dialog with the fixture file of the first extension its filter
 // names; save dialogs are cancelled.
@@ -426,7 +377,7 @@ class HostileRepliesTest : public WindowTest, public ::testing::WithParamInterfa
   // nothing ever comes they end at once.
   platform::ScaledClock fastClock_{400, mode().nothingComes ? 0 : 1};
   FixturePresenter hostile_;
-  Watchdog watchdog_{std::chrono::seconds(60)};
+  testsupport::Watchdog watchdog_{std::chrono::seconds(60)};
   QWidget* window_ = nullptr;
   int number_ = 0;
   Before activation_{};

@@ -1,6 +1,6 @@
 // Faults of the file system as a test meets them: a disk that fills up part-way (the
 // process's file-size limit, so the real write calls fail with EFBIG), FIFOs, and a
-// watchdog that ends a test that hangs. Header only.
+// watchdog that ends a test that hangs (support/watchdog.h). Header only.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,12 +14,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
-#include <mutex>
-#include <thread>
+#include "support/watchdog.h"
+
 
 namespace testsupport {
 
@@ -47,36 +43,6 @@ class FileSizeLimit {
   rlimit old_{};
   sighandler_t oldSignal_ = SIG_DFL;
   bool ok_ = false;
-};
-
-// Ends the test program when the scope has not ended in time: guards against a hang
-// (an open that blocks for ever), times nothing.
-class Watchdog {
- public:
-  explicit Watchdog(std::chrono::seconds limit = std::chrono::seconds(60))
-      : thread_([this, limit] {
-          std::unique_lock<std::mutex> lock(mutex_);
-          if (!done_cv_.wait_for(lock, limit, [this] { return done_; })) {
-            std::fprintf(stderr, "Watchdog: the test hangs; ended.\n");
-            std::abort();
-          }
-        }) {}
-  ~Watchdog() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      done_ = true;
-    }
-    done_cv_.notify_one();
-    thread_.join();
-  }
-  Watchdog(const Watchdog&) = delete;
-  Watchdog& operator=(const Watchdog&) = delete;
-
- private:
-  std::mutex mutex_;
-  std::condition_variable done_cv_;
-  bool done_ = false;
-  std::thread thread_;
 };
 
 // The bytes of a file; "<missing>" when it cannot be read.
