@@ -72,6 +72,7 @@ int SerialTransport::Open(std::string_view name, int baud) {
   // The descriptor stays non-blocking: reads wait in poll, writes in their bound.
   Configure(fd, baud);
   tcflush(fd, TCIOFLUSH);
+  DropReceived();
   fd_ = fd;
   baud_ = baud;
   deviceError_ = false;
@@ -82,6 +83,7 @@ bool SerialTransport::Close() {
   if (fd_ < 0) return false;
   tcflush(fd_, TCIOFLUSH);
   ioctl(fd_, TIOCNXCL);
+  DropReceived();
   int rc = ::close(fd_);
   fd_ = -1;
   deviceError_ = false;
@@ -108,6 +110,7 @@ bool SerialTransport::FlushAndPurge() {
     ::poll(nullptr, 0, clock.TimeoutMs(kDrainStepMs));
   }
   tcflush(fd_, TCIOFLUSH);
+  DropReceived();
   return drained;
 }
 
@@ -140,6 +143,13 @@ TransferOutcome SerialTransport::Transfer(std::string_view frame) {
 }
 
 bool SerialTransport::FetchByte(uint8_t* byte) {
+  if (rxNext_ == rxEnd_ && !FillReceived()) return false;
+  *byte = rx_[rxNext_++];
+  return true;
+}
+
+bool SerialTransport::FillReceived() {
+  DropReceived();
   if (fd_ < 0) {
     deviceError_ = true;  // a read on no port fails
     return false;
@@ -155,13 +165,17 @@ bool SerialTransport::FetchByte(uint8_t* byte) {
     deviceError_ = true;  // hang-up or error without data
     return false;
   }
-  ssize_t n = ::read(fd_, byte, 1);
-  if (n == 1) return true;
+  ssize_t n = ::read(fd_, rx_.data(), rx_.size());
+  if (n > 0) {
+    rxEnd_ = static_cast<std::size_t>(n);
+    return true;
+  }
   deviceError_ = n < 0 ? (errno != EINTR && errno != EAGAIN) : true;
   return false;
 }
 
 void SerialTransport::Purge() {
+  DropReceived();
   if (fd_ >= 0) tcflush(fd_, TCIOFLUSH);
 }
 

@@ -160,6 +160,32 @@ TEST_F(PtyLinkTest, BytesArrivingAfterAnAttemptGaveUpArePurged) {
   EXPECT_EQ(static_cast<uint8_t>(second->ReceivedFrame[3]), 0x28);
 }
 
+TEST_F(PtyLinkTest, BytesAfterTheReplysEndArePurgedBeforeTheNextFrame) {
+  Open();
+  link.SetRetryCount(0);
+  // The reply, then on the line with it a whole frame that no request asked for.
+  sim::Reply good;
+  good.data = "1;";
+  sim::Reply stale;
+  stale.code = "0107";
+  stale.data = "stale;";
+  sim::Fault raw{};
+  raw.kind = sim::Fault::Raw;
+  raw.raw = sim::BuildReply(0x21, 0x21, good) + sim::BuildReply(0x22, 0x28, stale);
+  reg.AddFault(raw);
+  qzlink::TReply* first = link.SendCommand(0x21, "000000;");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Status & kLinkFaults, 0u);
+  EXPECT_EQ(first->Data, "1;");
+
+  qzlink::TReply* second = link.SendCommand(0x28, "000000;");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->Status & kLinkFaults, 0u);
+  EXPECT_EQ(second->ErrorCode, "0000");
+  EXPECT_NE(second->Data, "stale;");
+  EXPECT_EQ(reg.RequestCount(), 2u);
+}
+
 TEST_F(PtyLinkTest, PortThatWentAwayEndsTheAttemptWithATimeout) {
   Open();
   ASSERT_NE(link.SendCommand(0x21, "000000;"), nullptr);
