@@ -66,8 +66,9 @@ public:
     // Fills count bytes in bit mode or block mode.
     void Fill(std::uint8_t* out, std::size_t count);
     // One step; its output block R is the seed of a chain that fills in place of this
-    // generator. Distinct steps give distinct seeds, so chains of distinct calls never
-    // share a state.
+    // generator. Distinct steps give distinct seeds, and a chain's step is one-to-one
+    // (two encryptions under one key), so two chains are never in the same state after
+    // the same number of steps.
     Chain Split();
     // Clears D, V, I, round keys, tables, the pool and the key.
     void Wipe();

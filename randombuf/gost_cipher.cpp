@@ -41,7 +41,10 @@ void Expand(const std::uint8_t sbox[128], RoundTables& out)
 inline std::uint32_t Round(const RoundTables& t, std::uint32_t n, std::uint32_t k)
 {
     const std::uint32_t x = n + k;
-    return t.s[0][x & 255] ^ t.s[1][(x >> 8) & 255] ^ t.s[2][(x >> 16) & 255] ^ t.s[3][x >> 24];
+    // Two independent pairs: the loads overlap and the xors are two deep, not three.
+    const std::uint32_t low = t.s[0][x & 255] ^ t.s[1][(x >> 8) & 255];
+    const std::uint32_t high = t.s[2][(x >> 16) & 255] ^ t.s[3][x >> 24];
+    return low ^ high;
 }
 
 } // namespace
