@@ -57,6 +57,7 @@ class SerialTransport : public Transport {
   // One byte: the next of the buffer, or, when it is used up, of one read of what has
   // arrived, waiting at most 100 ms for it (through the program clock).
   bool FetchByte(uint8_t* byte) override;
+  bool HasBuffered() const override { return rxNext_ < rxEnd_; }
   void Purge() override;
   // True (once) when the last empty read came from a real device error; reading it
   // clears the error state.
