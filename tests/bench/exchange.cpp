@@ -1,14 +1,12 @@
-// Exchanges per second over a pseudo-terminal with the simulator answering at once.
-// BM_LinkExchange and BM_BlockReadFloor run side by side at a reply data length: the link
-// against the same pty, simulator and request frame written and the reply read in blocks
-// without the link. Their CPU time per iteration is the CPU of one exchange on the
-// calling thread (the simulator's thread is not counted).
+// Exchanges per second over a pseudo-terminal with the simulator answering at once, and
+// the link's cost per exchange beside a floor: the same pty, simulator and request frame
+// with the reply read in blocks without the link. CPU times are those of the calling
+// thread (the simulator's thread is not counted).
 #include "link/link.h"
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QString>
@@ -16,6 +14,7 @@
 
 #include "link/frame.h"
 #include "link/reply.h"
+#include "link/serial_transport.h"
 #include "sim/simulator.h"
 #include "support/fake_link_host.h"
 
@@ -54,32 +53,6 @@ void AnswerWithDataOf(sim::Register& reg, int bytes) {
   reg.On(kSizedCommand, [data](sim::Register& r, const sim::Request&) { return sim::MakeReply(r, data); });
 }
 
-void BM_LinkExchange(benchmark::State& state) {
-  sim::Register reg;
-  AnswerWithDataOf(reg, static_cast<int>(state.range(0)));
-  sim::PtyServer server(reg);
-  BenchHost host;
-  qzlink::Link link(&host);
-  if (!server.ok() || link.OpenPort(server.SlavePath(), 115200) < 0) {
-    state.SkipWithError("no pseudo-terminal");
-    return;
-  }
-  link.SetRetryCount(0);
-  int64_t faults = 0;
-  for (auto _ : state) {
-    qzlink::TReply* reply = link.SendCommand(kSizedCommand, "000000;");
-    if (!reply || reply->Has(qzlink::StatusTimeout | qzlink::StatusNak | qzlink::StatusBadChecksum) ||
-        reply->Data.size() != static_cast<size_t>(state.range(0)))
-      ++faults;
-    benchmark::DoNotOptimize(reply);
-    if ((reg.RequestCount() & 1023) == 0) reg.ClearRequests();
-  }
-  state.SetItemsProcessed(state.iterations());
-  state.counters["faults"] = static_cast<double>(faults);
-  link.ClosePort();
-}
-BENCHMARK(BM_LinkExchange)->Arg(12)->Arg(200)->UseRealTime()->MinTime(2.0);
-
 // Writes the request frame and reads until the reply's ETX, in blocks of whatever is
 // there; false on silence or a closed line.
 bool BlockExchange(int fd, const std::string& frame, std::string& reply) {
@@ -96,33 +69,65 @@ bool BlockExchange(int fd, const std::string& frame, std::string& reply) {
   return true;
 }
 
-void BM_BlockReadFloor(benchmark::State& state) {
+double ThreadCpuUs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+
+double WallUs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+
+// One link exchange, then the floor on the same port and simulator: the same request
+// frame written on the link's own descriptor and the reply read in blocks. The counters
+// give each one's CPU and wall time per exchange and the ratio of the CPU times.
+void BM_LinkBesideBlockReadFloor(benchmark::State& state) {
+  const auto dataBytes = static_cast<size_t>(state.range(0));
   sim::Register reg;
-  AnswerWithDataOf(reg, static_cast<int>(state.range(0)));
+  AnswerWithDataOf(reg, static_cast<int>(dataBytes));
   sim::PtyServer server(reg);
-  const int fd = server.ok() ? ::open(server.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
-  if (fd < 0) {
+  BenchHost host;
+  qzlink::Link link(&host);
+  if (!server.ok() || link.OpenPort(server.SlavePath(), 115200) < 0) {
     state.SkipWithError("no pseudo-terminal");
     return;
   }
-  termios tio{};
-  tcgetattr(fd, &tio);
-  cfmakeraw(&tio);
-  tcsetattr(fd, TCSANOW, &tio);
+  link.SetRetryCount(0);
+  const int fd = link.Serial().Handle();
   // The link's first frame: counter 1, SEQ byte 21h.
   const std::string frame = qzlink::BuildRequestFrame(1, kSizedCommand, "000000;");
-  std::string reply;
+  std::string block;
+  double linkCpu = 0, floorCpu = 0, linkWall = 0, floorWall = 0;
   int64_t faults = 0;
   for (auto _ : state) {
-    if (!BlockExchange(fd, frame, reply)) ++faults;
+    const double cpu0 = ThreadCpuUs(), wall0 = WallUs();
+    qzlink::TReply* reply = link.SendCommand(kSizedCommand, "000000;");
+    const double cpu1 = ThreadCpuUs(), wall1 = WallUs();
+    const bool floorOk = BlockExchange(fd, frame, block);
+    const double cpu2 = ThreadCpuUs(), wall2 = WallUs();
+    if (!reply || reply->Has(qzlink::StatusTimeout | qzlink::StatusNak | qzlink::StatusBadChecksum) ||
+        reply->Data.size() != dataBytes || !floorOk)
+      ++faults;
     benchmark::DoNotOptimize(reply);
+    linkCpu += cpu1 - cpu0;
+    floorCpu += cpu2 - cpu1;
+    linkWall += wall1 - wall0;
+    floorWall += wall2 - wall1;
     if ((reg.RequestCount() & 1023) == 0) reg.ClearRequests();
   }
-  state.SetItemsProcessed(state.iterations());
+  using benchmark::Counter;
+  state.counters["link_cpu_us"] = Counter(linkCpu, Counter::kAvgIterations);
+  state.counters["floor_cpu_us"] = Counter(floorCpu, Counter::kAvgIterations);
+  state.counters["cpu_ratio"] = floorCpu > 0 ? linkCpu / floorCpu : 0;
+  state.counters["link_us"] = Counter(linkWall, Counter::kAvgIterations);
+  state.counters["floor_us"] = Counter(floorWall, Counter::kAvgIterations);
   state.counters["faults"] = static_cast<double>(faults);
-  ::close(fd);
+  link.ClosePort();
 }
-BENCHMARK(BM_BlockReadFloor)->Arg(12)->Arg(200)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_LinkBesideBlockReadFloor)->Arg(12)->Arg(200)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
 
