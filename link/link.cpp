@@ -211,7 +211,9 @@ bool Link::ReadReply(Transport& transport) {
   s.emptyReads = 0;
   while (!spent) {
     while (!s.reader.FrameEnded) {
-      if (bytes >= kAttemptByteLimit || clock.NowMs() >= deadline) {
+      // The clock is read before every byte that may have to be waited for; bytes already
+      // received come at once.
+      if (bytes >= kAttemptByteLimit || (!transport.HasBuffered() && clock.NowMs() >= deadline)) {
         spent = true;
         break;
       }

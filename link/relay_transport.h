@@ -37,6 +37,7 @@ class RelayTransport : public Transport {
   TransferOutcome Transfer(std::string_view frame) override;
   // The next byte of the last read; never waits.
   bool FetchByte(uint8_t* byte) override;
+  bool HasBuffered() const override { return rxIndex_ < rxCount_; }
   void ResetRead() override;
   // Drops the bytes of the last read and whatever is waiting on the socket.
   void Purge() override;

@@ -72,8 +72,10 @@ int SerialTransport::Open(std::string_view name, int baud) {
   // The descriptor stays non-blocking: reads wait in poll, writes in their bound.
   Configure(fd, baud);
   tcflush(fd, TCIOFLUSH);
+  DropReceived();
   fd_ = fd;
   baud_ = baud;
+  answered_ = false;
   deviceError_ = false;
   return fd_;
 }
@@ -82,6 +84,7 @@ bool SerialTransport::Close() {
   if (fd_ < 0) return false;
   tcflush(fd_, TCIOFLUSH);
   ioctl(fd_, TIOCNXCL);
+  DropReceived();
   int rc = ::close(fd_);
   fd_ = -1;
   deviceError_ = false;
@@ -97,17 +100,15 @@ bool SerialTransport::FlushAndPurge() {
   if (fd_ < 0) return true;  // nothing to drain
   platform::Clock& clock = platform::CurrentClock();
   const int64_t deadline = clock.NowMs() + clock.TimeoutMs(WriteBoundMs(kMaxRequestFrame));
-  bool drained = false;
-  for (;;) {
+  bool drained = answered_;
+  while (!drained) {
     int queued = 0;
-    if (ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued <= 0) {
-      drained = true;
-      break;
-    }
-    if (clock.NowMs() >= deadline) break;
+    drained = ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued <= 0;
+    if (drained || clock.NowMs() >= deadline) break;
     ::poll(nullptr, 0, clock.TimeoutMs(kDrainStepMs));
   }
   tcflush(fd_, TCIOFLUSH);
+  DropReceived();
   return drained;
 }
 
@@ -121,6 +122,7 @@ SerialTransport::PutResult SerialTransport::Put(std::string_view bytes) {
     ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<size_t>(n));
+      answered_ = false;
       continue;
     }
     if (n < 0 && errno != EINTR && errno != EAGAIN) return PutResult::Error;
@@ -140,6 +142,13 @@ TransferOutcome SerialTransport::Transfer(std::string_view frame) {
 }
 
 bool SerialTransport::FetchByte(uint8_t* byte) {
+  if (rxNext_ == rxEnd_ && !FillReceived()) return false;
+  *byte = rx_[rxNext_++];
+  return true;
+}
+
+bool SerialTransport::FillReceived() {
+  DropReceived();
   if (fd_ < 0) {
     deviceError_ = true;  // a read on no port fails
     return false;
@@ -155,13 +164,17 @@ bool SerialTransport::FetchByte(uint8_t* byte) {
     deviceError_ = true;  // hang-up or error without data
     return false;
   }
-  ssize_t n = ::read(fd_, byte, 1);
-  if (n == 1) return true;
+  ssize_t n = ::read(fd_, rx_.data(), rx_.size());
+  if (n > 0) {
+    rxEnd_ = static_cast<std::size_t>(n);
+    return true;
+  }
   deviceError_ = n < 0 ? (errno != EINTR && errno != EAGAIN) : true;
   return false;
 }
 
 void SerialTransport::Purge() {
+  DropReceived();
   if (fd_ >= 0) tcflush(fd_, TCIOFLUSH);
 }
 

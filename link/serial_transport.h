@@ -1,11 +1,17 @@
 // The serial-port transport: a terminal device opened exclusively, 8N1 at the caller's
-// rate, purged before every write, read one byte at a time with a 100 ms wait. Writes
+// rate, purged before every write. The reader gets one byte at a time from a buffer that
+// one read fills with whatever the port holds, after a wait of up to 100 ms when the
+// buffer is empty; the buffer counts as part of the port's input queue, so every purge
+// (and opening and closing) empties it too. Writes
 // and the drain before a purge are bounded: kWriteBoundMs plus the time the bytes take
 // on the line at the port's rate (10 bits a byte); running out fails the attempt.
 #pragma once
 
 #include "link/link.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,7 +43,8 @@ class SerialTransport : public Transport {
   int Handle() const { return fd_; }
 
   // Waits (within the bound) for the output to leave, then throws away both queues.
-  // False when the output did not leave in time.
+  // False when the output did not leave in time. The wait is skipped when a reply frame
+  // has ended since the last write: the register has read all that was written.
   bool FlushAndPurge();
   // Writes the bytes as they are; false when not all of them went (an error, or the
   // bound ran out).
@@ -48,8 +55,11 @@ class SerialTransport : public Transport {
   // Transport: purge, then write the frame; the reading loop follows, or Failed when the
   // drain or the write ran out of time.
   TransferOutcome Transfer(std::string_view frame) override;
-  // One byte, waiting at most 100 ms (through the program clock).
+  // One byte: the next of the buffer, or, when it is used up, of one read of what has
+  // arrived, waiting at most 100 ms for it (through the program clock).
   bool FetchByte(uint8_t* byte) override;
+  bool HasBuffered() const override { return rxNext_ < rxEnd_; }
+  void OnFrameEnd() override { answered_ = true; }
   void Purge() override;
   // True (once) when the last empty read came from a real device error; reading it
   // clears the error state.
@@ -58,9 +68,18 @@ class SerialTransport : public Transport {
  private:
   enum class PutResult { Done, Error, TimedOut };
   PutResult Put(std::string_view bytes);
+  // Waits for input and reads what there is into the buffer; false when nothing came.
+  bool FillReceived();
+  void DropReceived() { rxNext_ = rxEnd_ = 0; }
 
+  static constexpr std::size_t kReceiveChunk = 1024;
+
+  std::array<uint8_t, kReceiveChunk> rx_{};
+  std::size_t rxNext_ = 0;  // the next byte of rx_ to deliver
+  std::size_t rxEnd_ = 0;   // bytes read into rx_
   int fd_ = -1;
   int baud_ = 0;
+  bool answered_ = false;  // a reply frame ended after the last write
   bool deviceError_ = false;
 };
 

@@ -34,6 +34,9 @@ class Transport {
   // (a serial read may wait up to 100 ms; the USB and relay buffers never wait).
   virtual bool FetchByte(uint8_t* byte) = 0;
 
+  // True when the next FetchByte delivers a byte already received, at once.
+  virtual bool HasBuffered() const { return false; }
+
   // Called after every reading loop: read positions and counts back to the start.
   virtual void ResetRead() {}
 

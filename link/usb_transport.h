@@ -57,6 +57,7 @@ class UsbTransport : public Transport {
   TransferOutcome Transfer(std::string_view frame) override;
   // The next received byte; none when the received bytes are used up.
   bool FetchByte(uint8_t* byte) override;
+  bool HasBuffered() const override { return rxIndex_ < rxCount_; }
   void ResetRead() override;
   void OnFrameEnd() override;
 

@@ -23,30 +23,64 @@ void SecureZero(void* p, std::size_t n)
     explicit_bzero(p, n);
 }
 
-void GostCipher::BuildTables(const std::uint8_t sbox[128])
-{
-    if (sbox == kTestParamSet) {
-        // Built once per process; every hash object starts from a copy.
-        static const GostCipher builtin = [] {
-            GostCipher c;
-            c.Expand(kTestParamSet);
-            return c;
-        }();
-        std::memcpy(t_, builtin.t_, sizeof t_);
-        return;
-    }
-    Expand(sbox);
-}
+namespace {
 
-void GostCipher::Expand(const std::uint8_t sbox[128])
+void Expand(const std::uint8_t sbox[128], RoundTables& out)
 {
     // Tj[x] = K(2j+2)[x >> 4] * 16 + K(2j+1)[x & 15]; rows counted from K1 = row 0.
     for (int j = 0; j < 4; ++j) {
         const std::uint8_t* low = sbox + 16 * (2 * j);
         const std::uint8_t* high = sbox + 16 * (2 * j + 1);
-        for (int x = 0; x < 256; ++x)
-            t_[j][x] = std::uint8_t((high[x >> 4] & 15) << 4 | (low[x & 15] & 15));
+        for (int x = 0; x < 256; ++x) {
+            const std::uint32_t t = std::uint32_t((high[x >> 4] & 15) << 4 | (low[x & 15] & 15));
+            out.s[j][x] = std::rotl(t << (8 * j), 11);
+        }
     }
+}
+
+inline std::uint32_t Round(const RoundTables& t, std::uint32_t n, std::uint32_t k)
+{
+    const std::uint32_t x = n + k;
+    // Two independent pairs: the loads overlap and the xors are two deep, not three.
+    const std::uint32_t low = t.s[0][x & 255] ^ t.s[1][(x >> 8) & 255];
+    const std::uint32_t high = t.s[2][(x >> 16) & 255] ^ t.s[3][x >> 24];
+    return low ^ high;
+}
+
+} // namespace
+
+const RoundTables& BuiltinRoundTables()
+{
+    static const RoundTables tables = [] {
+        RoundTables t;
+        Expand(kTestParamSet, t);
+        return t;
+    }();
+    return tables;
+}
+
+void EncryptBlock(const RoundTables& tables, const std::uint32_t roundKeys[32], const std::uint8_t in[8],
+                  std::uint8_t out[8])
+{
+    std::uint32_t n1 = LoadLe32(in);
+    std::uint32_t n2 = LoadLe32(in + 4);
+    for (int r = 0; r < 32; r += 2) {
+        n2 ^= Round(tables, n1, roundKeys[r]);
+        n1 ^= Round(tables, n2, roundKeys[r + 1]);
+    }
+    // Rounds are done in place without swapping, so after 32 of them n1 and n2 hold the
+    // last N1 and N2; the output is N2 then N1.
+    StoreLe32(out, n2);
+    StoreLe32(out + 4, n1);
+}
+
+void GostCipher::BuildTables(const std::uint8_t sbox[128])
+{
+    // The built-in set is expanded once per process; every hash object starts from a copy.
+    if (sbox == kTestParamSet)
+        std::memcpy(&tables_, &BuiltinRoundTables(), sizeof tables_);
+    else
+        Expand(sbox, tables_);
 }
 
 void GostCipher::LoadKey(const std::uint8_t key[32])
@@ -58,27 +92,9 @@ void GostCipher::LoadKey(const std::uint8_t key[32])
     }
 }
 
-std::uint32_t GostCipher::Round(std::uint32_t n, std::uint32_t k) const
-{
-    const std::uint32_t x = n + k;
-    const std::uint32_t y = std::uint32_t(t_[3][x >> 24]) << 24 |
-                            std::uint32_t(t_[2][(x >> 16) & 255]) << 16 |
-                            std::uint32_t(t_[1][(x >> 8) & 255]) << 8 | t_[0][x & 255];
-    return std::rotl(y, 11);
-}
-
 void GostCipher::Encrypt(const std::uint8_t in[8], std::uint8_t out[8]) const
 {
-    std::uint32_t n1 = LoadLe32(in);
-    std::uint32_t n2 = LoadLe32(in + 4);
-    for (int r = 0; r < 32; r += 2) {
-        n2 ^= Round(n1, roundKeys_[r]);
-        n1 ^= Round(n2, roundKeys_[r + 1]);
-    }
-    // Rounds are done in place without swapping, so after 32 of them n1 and n2 hold the
-    // last N1 and N2; the output is N2 then N1.
-    StoreLe32(out, n2);
-    StoreLe32(out + 4, n1);
+    EncryptBlock(tables_, roundKeys_, in, out);
 }
 
 void GostCipher::EncryptFour(const std::uint8_t keys[4][32], const std::uint8_t in[32],
@@ -97,9 +113,9 @@ void GostCipher::EncryptFour(const std::uint8_t keys[4][32], const std::uint8_t 
         const int w0 = r < 24 ? r % 8 : 31 - r;
         const int w1 = r < 24 ? (r + 1) % 8 : 30 - r;
         for (int j = 0; j < 4; ++j)
-            n2[j] ^= Round(n1[j], k[j][w0]);
+            n2[j] ^= Round(tables_, n1[j], k[j][w0]);
         for (int j = 0; j < 4; ++j)
-            n1[j] ^= Round(n2[j], k[j][w1]);
+            n1[j] ^= Round(tables_, n2[j], k[j][w1]);
     }
     for (int j = 0; j < 4; ++j) {
         StoreLe32(out + 8 * j, n2[j]);
@@ -110,7 +126,7 @@ void GostCipher::EncryptFour(const std::uint8_t keys[4][32], const std::uint8_t 
 
 void GostCipher::Wipe()
 {
-    SecureZero(t_, sizeof t_);
+    SecureZero(&tables_, sizeof tables_);
     SecureZero(roundKeys_, sizeof roundKeys_);
 }
 

@@ -22,15 +22,19 @@ void LibraryState::StartLocked()
     pid_ = getpid();
 }
 
+// The lock covers one step of the process's generator; the step's output seeds a chain
+// of this call's own, which fills the buffer outside the lock.
 void LibraryState::GetBuffer(std::uint8_t* out)
 {
-    std::uint8_t local[128];
-    {
+    const pid_t pid = getpid();
+    Chain chain = [&] {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!generator_ || pid_ != getpid())
+        if (!generator_ || pid_ != pid)
             StartLocked();
-        generator_->Fill(local, sizeof local);
-    }
+        return generator_->Split();
+    }();
+    std::uint8_t local[128];
+    chain.Fill(local, sizeof local);
     for (std::size_t i = 0; i < sizeof local; ++i)
         out[i] = local[i];
     SecureZero(local, sizeof local);

@@ -15,7 +15,9 @@ class LibraryState {
 public:
     // Gathers the pool and sets up the generator (the load hook).
     void Start();
-    // 128 bytes into out. Serialised; sets up again first in a forked child or after Wipe().
+    // 128 bytes into out, from a chain of the call's own seeded by one step of the
+    // generator (the step alone is serialised); sets up again first in a forked child or
+    // after Wipe().
     void GetBuffer(std::uint8_t* out);
     // Clears the generator, the pool and the key (the unload hook).
     void Wipe();

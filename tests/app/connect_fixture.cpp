@@ -56,7 +56,7 @@ int UsbSim::Read(void* user, char* bytes, int size, int timeout) {
 void ConnectTest::SetUp() {
   MainWindowTest::SetUp();
   // Waits of 2 s last 100 ms: room for the simulator's threads to answer.
-  clock_ = platform::ScaledClock(20);
+  clock_ = testsupport::SettlingClock(20);
   pty_ = std::make_unique<sim::PtyServer>(reg_);
   ASSERT_TRUE(pty_->ok());
 }

@@ -163,7 +163,7 @@ TEST_F(ConnectTest, ConnectionDroppedByTheServerIsShownClosed) {
   Form1->Button23->click();
   ASSERT_TRUE(Connected());
   relay_->DropConnections();
-  for (int i = 0; i < 200 && Connected(); ++i) {
+  for (int i = 0; i < 1000 && Connected(); ++i) {
     Form1->ClientSocket1->waitForReadyRead(10);
     ui::ProcessMessages();
   }

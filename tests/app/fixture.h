@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/ports.h"
 #include "platform/vcom.h"
+#include "support/settling_clock.h"
 #include "support/workspace.h"
 #include "ui/scripted_presenter.h"
 
@@ -37,7 +38,7 @@ class MainWindowTest : public ::testing::Test {
   platform::SysfsDeviceTree& Tree();
 
   testsupport::Workspace ws_;
-  platform::ScaledClock clock_;
+  testsupport::SettlingClock clock_;
   std::unique_ptr<platform::ScopedClock> scopedClock_;
   std::unique_ptr<ui::ScriptedPresenter> presenter_;
   platform::FixedPortList ports_;

@@ -1,4 +1,5 @@
-// Tolvex: hash throughput beside libgcrypt's GOST R 34.11-94, and GetRandomBuffer calls.
+// Tolvex: hash throughput beside libgcrypt's GOST R 34.11-94, and GetRandomBuffer calls
+// from 1 to 8 threads at once (items per second: the total of all threads).
 #include <benchmark/benchmark.h>
 #include <gcrypt.h>
 
@@ -55,6 +56,6 @@ void BM_GetRandomBuffer(benchmark::State& state)
 
 BENCHMARK(BM_TolvexHash)->Arg(64)->Arg(1024)->Arg(65536);
 BENCHMARK(BM_GcryptHash)->Arg(64)->Arg(1024)->Arg(65536);
-BENCHMARK(BM_GetRandomBuffer)->ThreadRange(1, 4);
+BENCHMARK(BM_GetRandomBuffer)->ThreadRange(1, 8)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "sim/simulator.h"
 #include "support/fake_link_host.h"
+#include "support/settling_clock.h"
 
 namespace scripttest {
 
@@ -105,7 +106,7 @@ class ScriptTest : public ::testing::Test {
   // name=value of every variable, in declaration order (UTF-8).
   std::vector<std::string> Vars() const;
 
-  platform::ScaledClock clock{10};
+  testsupport::SettlingClock clock{10};
   platform::ScopedClock scopedClock{&clock};
   QTemporaryDir dir;
   sim::Register reg;

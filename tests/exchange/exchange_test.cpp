@@ -7,8 +7,6 @@
 #include <fcntl.h>
 #include <termios.h>
 
-#include <chrono>
-#include <thread>
 
 #include "link/frame.h"
 #include "platform/serial_speed.h"
@@ -109,9 +107,40 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"LoneNak", MakeFault(sim::Fault::Nak, 1), 4, 2, 1, 0},
                       FaultCase{"NakEveryTime", MakeFault(sim::Fault::Nak, -1), 2, 3, 2, StatusNak | StatusTimeout},
                       FaultCase{"BadChecksum", MakeFault(sim::Fault::BadChecksum, 1), 4, 1, 0, StatusBadChecksum},
-                      // 30 SYN bytes 25 ms apart: longer than 50 empty reads, yet one attempt.
+                      // 30 SYN bytes 25 ms apart before the reply: one attempt.
                       FaultCase{"SynKeepsAlive", SynFault(30, 25), 4, 1, 0, 0}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+// Short waits on a clock that stands still, so that only empty reads can end an attempt.
+class StillClock : public testsupport::SettlingClock {
+ public:
+  StillClock() : SettlingClock(100) {}
+  int64_t NowMs() const override { return 0; }
+};
+
+TEST_F(PtyLinkTest, SynBytesKeepAnAttemptAliveFarPastFiftyEmptyReads) {
+  StillClock fast;
+  platform::ScopedClock scoped(&fast);
+  Open();
+  link.SetRetryCount(0);
+  // A SYN byte, nine more and the reply, each let go after 40 more waits of the link:
+  // 400 empty reads in all, never 50 in a row.
+  sim::Fault syn = SynFault(10, 0);
+  syn.holdLater = true;
+  reg.AddFault(syn);
+  int waits = 0;
+  int released = 0;
+  fast.beforeWait = [&] {
+    if (released < 10 && ++waits % 40 == 0 && server->ReleaseHeld(1)) ++released;
+  };
+  qzlink::TReply* reply = link.SendCommand(0x21, "000000;");
+  fast.beforeWait = nullptr;
+  ASSERT_NE(reply, nullptr);
+  EXPECT_EQ(released, 10);
+  EXPECT_EQ(reply->Status & kLinkFaults, 0u);
+  EXPECT_EQ(reg.RequestCount(), 1u);
+  EXPECT_EQ(link.GetWaitCount(), 0);
+}
 
 TEST_F(PtyLinkTest, SilenceAfterAGoodReplyMakesOneAttempt) {
   Open();
@@ -147,17 +176,43 @@ TEST_F(PtyLinkTest, BytesArrivingAfterAnAttemptGaveUpArePurged) {
   sim::Fault late{};
   late.kind = sim::Fault::Pieces;
   late.pieces = 2;
-  late.pieceDelayMs = 1200;  // well past the half second of silence that ends the attempt
+  late.holdLater = true;  // the second half comes only once the attempt has given up
   reg.AddFault(late);
   qzlink::TReply* first = link.SendCommand(0x21, "000000;");
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->Has(StatusTimeout));
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the rest of the old reply arrives
+  ASSERT_TRUE(server->ReleaseHeld());  // the rest of the old reply waits on the line
 
   qzlink::TReply* second = link.SendCommand(0x28, "000000;");
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->Status & kLinkFaults, 0u);
   EXPECT_EQ(static_cast<uint8_t>(second->ReceivedFrame[3]), 0x28);
+}
+
+TEST_F(PtyLinkTest, BytesAfterTheReplysEndArePurgedBeforeTheNextFrame) {
+  Open();
+  link.SetRetryCount(0);
+  // The reply, then on the line with it a whole frame that no request asked for.
+  sim::Reply good;
+  good.data = "1;";
+  sim::Reply stale;
+  stale.code = "0107";
+  stale.data = "stale;";
+  sim::Fault raw{};
+  raw.kind = sim::Fault::Raw;
+  raw.raw = sim::BuildReply(0x21, 0x21, good) + sim::BuildReply(0x22, 0x28, stale);
+  reg.AddFault(raw);
+  qzlink::TReply* first = link.SendCommand(0x21, "000000;");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Status & kLinkFaults, 0u);
+  EXPECT_EQ(first->Data, "1;");
+
+  qzlink::TReply* second = link.SendCommand(0x28, "000000;");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->Status & kLinkFaults, 0u);
+  EXPECT_EQ(second->ErrorCode, "0000");
+  EXPECT_NE(second->Data, "stale;");
+  EXPECT_EQ(reg.RequestCount(), 2u);
 }
 
 TEST_F(PtyLinkTest, PortThatWentAwayEndsTheAttemptWithATimeout) {
@@ -202,11 +257,11 @@ TEST_F(PtyLinkTest, ResendLastCommandSendsNothingWhileNotReady) {
 
 // A pause that lasts until the register has taken the frame: a pseudo-terminal drops what
 // its other side has not read yet when the writer purges.
-class RegisterPaceClock : public platform::ScaledClock {
+class RegisterPaceClock : public testsupport::SettlingClock {
  public:
-  explicit RegisterPaceClock(const sim::Register& reg) : ScaledClock(10), reg_(reg) {}
+  explicit RegisterPaceClock(const sim::Register& reg) : SettlingClock(10), reg_(reg) {}
   void Sleep(int ms) override {
-    ScaledClock::Sleep(ms);
+    SettlingClock::Sleep(ms);
     reg_.WaitForRequests(1, 5000);
   }
 

@@ -19,6 +19,7 @@
 #include "platform/cp1251.h"
 #include "sim/simulator.h"
 #include "support/fake_link_host.h"
+#include "support/settling_clock.h"
 
 namespace exchange_test {
 
@@ -53,7 +54,7 @@ class PtyLinkTest : public ::testing::Test {
   std::vector<sim::Request> Requests() const { return reg.Requests(); }
 
   // Reads of 10 ms, so that 50 empty reads are half a second.
-  platform::ScaledClock clock{10};
+  testsupport::SettlingClock clock{10};
   platform::ScopedClock scopedClock{&clock};
   TempWorkDir workDir;
   sim::Register reg;

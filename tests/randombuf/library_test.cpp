@@ -44,24 +44,21 @@ std::string Call(GetRandomBufferFn fn)
     return Hex(buf, sizeof buf);
 }
 
-// Started as a separate process with the start second in kChildMode: wait for that
-// second, load the library, print one buffer and the second it finished in, exit.
+// Started as a separate process (kChildMode set, the fixed clock preloaded): load the
+// library, print one buffer and what the process's real-time and monotonic clocks read,
+// exit.
 const bool kChild = [] {
-    const char* start = std::getenv(kChildMode);
-    if (!start)
+    if (!std::getenv(kChildMode))
         return false;
-    const std::time_t when = std::time_t(std::atoll(start));
-    timespec now{};
-    while (clock_gettime(CLOCK_REALTIME, &now) == 0 && now.tv_sec < when) {
-        timespec rest{0, 1000000000L - now.tv_nsec};
-        nanosleep(&rest, nullptr);
-    }
     void* handle = nullptr;
     GetRandomBufferFn fn = LoadExport(&handle);
     if (!fn)
         _exit(2);
     const std::string buffer = Call(fn);
-    std::printf("%s %lld\n", buffer.c_str(), static_cast<long long>(std::time(nullptr)));
+    timespec monotonic{};
+    clock_gettime(CLOCK_MONOTONIC, &monotonic);
+    std::printf("%s %lld %lld\n", buffer.c_str(), static_cast<long long>(std::time(nullptr)),
+                static_cast<long long>(monotonic.tv_sec));
     std::fflush(stdout);
     _exit(0);
 }();
@@ -79,8 +76,29 @@ std::string RunOutput(const std::string& command)
     return out;
 }
 
-// Starts this test program in child mode for the given second.
-pid_t SpawnChild(std::time_t start, int* readFd)
+// The environment of a child: this one's, with the child mode set and the fixed clock
+// preloaded (the sanitizer runtime may then come second).
+std::vector<std::string> ChildEnvironment()
+{
+    std::vector<std::string> env;
+    std::string asan = "ASAN_OPTIONS=";
+    for (char** e = environ; *e; ++e) {
+        const std::string var(*e);
+        if (var.rfind("LD_PRELOAD=", 0) == 0)
+            continue;
+        if (var.rfind(asan, 0) == 0)
+            asan = var + ":";
+        else
+            env.push_back(var);
+    }
+    env.push_back(asan + "verify_asan_link_order=0");
+    env.push_back(std::string("LD_PRELOAD=") + TOLVEX_FIXED_CLOCK_PATH);
+    env.push_back(std::string(kChildMode) + "=1");
+    return env;
+}
+
+// Starts this test program in child mode.
+pid_t SpawnChild(int* readFd)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -89,10 +107,7 @@ pid_t SpawnChild(std::time_t start, int* readFd)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        env.emplace_back(*e);
-    env.push_back(std::string(kChildMode) + "=" + std::to_string(start));
+    std::vector<std::string> env = ChildEnvironment();
     std::vector<char*> envp;
     for (auto& e : env)
         envp.push_back(e.data());
@@ -147,26 +162,22 @@ TEST(TolvexLibrary, ExportsExactlyGetRandomBuffer)
 
 TEST(TolvexLibrary, ProcessesStartedInTheSameSecondDiffer)
 {
-    // Both children wait for the same next second and load the library in it, so the
-    // clock alone cannot tell them apart.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const std::time_t start = std::time(nullptr) + 1;
-        int fdA = -1, fdB = -1;
-        const pid_t a = SpawnChild(start, &fdA);
-        const pid_t b = SpawnChild(start, &fdB);
-        ASSERT_GT(a, 0);
-        ASSERT_GT(b, 0);
-        const std::string outA = Collect(a, fdA);
-        const std::string outB = Collect(b, fdB);
-        ASSERT_GT(outA.size(), 257u) << outA;
-        ASSERT_GT(outB.size(), 257u) << outB;
-        const std::string second = " " + std::to_string(start) + "\n";
-        if (outA.substr(256) != second || outB.substr(256) != second)
-            continue;
-        EXPECT_NE(outA.substr(0, 256), outB.substr(0, 256));
-        return;
-    }
-    FAIL() << "could not load the library in two processes within one second";
+    // Every clock of both children reads the same fixed second, so neither the date-time
+    // vector nor the tick count can tell them apart.
+    int fdA = -1, fdB = -1;
+    const pid_t a = SpawnChild(&fdA);
+    const pid_t b = SpawnChild(&fdB);
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    const std::string outA = Collect(a, fdA);
+    const std::string outB = Collect(b, fdB);
+    const std::string second = std::to_string(TOLVEX_FIXED_SECOND);
+    const std::string clocks = " " + second + " " + second + "\n";
+    ASSERT_EQ(outA.size(), 256 + clocks.size()) << outA;
+    ASSERT_EQ(outB.size(), 256 + clocks.size()) << outB;
+    EXPECT_EQ(outA.substr(256), clocks);
+    EXPECT_EQ(outB.substr(256), clocks);
+    EXPECT_NE(outA.substr(0, 256), outB.substr(0, 256));
 }
 
 TEST(TolvexLibrary, ParentAndForkedChildDiffer)

@@ -18,6 +18,7 @@
 #include "sim/relay_server.h"
 #include "sim/simulator.h"
 #include "support/fake_link_host.h"
+#include "support/settling_clock.h"
 
 namespace relaytest {
 
@@ -54,12 +55,12 @@ class FakeHost : public testsupport::FakeLinkHost {
 };
 
 // The short clock, with a hook that runs at every pause (not at I/O waits).
-class TestClock : public platform::ScaledClock {
+class TestClock : public testsupport::SettlingClock {
  public:
-  TestClock() : platform::ScaledClock(50) {}
+  TestClock() : SettlingClock(50) {}
   void Sleep(int ms) override {
     if (onSleep) onSleep();
-    platform::ScaledClock::Sleep(ms);
+    SettlingClock::Sleep(ms);
   }
   std::function<void()> onSleep;
 };

@@ -22,6 +22,8 @@ class RelayServerTest : public RelayTest {
       s.write(piece);
       s.waitForBytesWritten(kSettleMs);
     }
+    // The server has taken the announcement in and answered or closed.
+    EXPECT_TRUE(sim::WaitUntilSettled(kSettleMs));
     Answer answer;
     while (answer.bytes.size() < expected && s.state() == QAbstractSocket::ConnectedState &&
            s.waitForReadyRead(kSettleMs)) {

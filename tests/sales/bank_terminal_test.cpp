@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "sim/bank_terminal_sim.h"
+#include "support/settling_clock.h"
 
 namespace {
 
@@ -23,12 +24,12 @@ std::string F(const std::vector<std::string>& fields) { return sim::BankTerminal
 
 // Waits shortened a hundredfold; stretched, any wait that runs out outlasts the test's
 // time-out. Remembers every wait asked for.
-class TestClock : public platform::ScaledClock {
+class TestClock : public testsupport::SettlingClock {
  public:
-  TestClock() : ScaledClock(100) {}
+  TestClock() : SettlingClock(100) {}
   int TimeoutMs(int ms) const override {
     asked_.push_back(ms);
-    return stretched ? ms * 20 : ScaledClock::TimeoutMs(ms);
+    return stretched ? ms * 20 : SettlingClock::TimeoutMs(ms);
   }
   bool Asked(int ms) const { return std::find(asked_.begin(), asked_.end(), ms) != asked_.end(); }
   bool stretched = false;

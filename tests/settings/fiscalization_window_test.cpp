@@ -17,14 +17,14 @@ QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 // few steps; pauses and I/O waits are scaled as the fixture's.
 // A clock whose time leaps forward at every pause between polls (asked for pauseMs), so
 // a bounded wait runs out after a few polls; the link's own waits are left alone.
-class LeapingClock : public platform::ScaledClock {
+class LeapingClock : public testsupport::SettlingClock {
  public:
-  LeapingClock(int pauseMs, int leapMs) : platform::ScaledClock(20), pauseMs_(pauseMs), leapMs_(leapMs) {}
+  LeapingClock(int pauseMs, int leapMs) : SettlingClock(20), pauseMs_(pauseMs), leapMs_(leapMs) {}
   int TimeoutMs(int ms) const override {
     if (ms == pauseMs_) leapt_ += leapMs_;
-    return platform::ScaledClock::TimeoutMs(ms);
+    return SettlingClock::TimeoutMs(ms);
   }
-  int64_t NowMs() const override { return platform::ScaledClock::NowMs() + leapt_; }
+  int64_t NowMs() const override { return SettlingClock::NowMs() + leapt_; }
 
  private:
   int pauseMs_;

@@ -6,13 +6,24 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 
 #include "sim/simulator.h"
 
 namespace sim {
+
+namespace {
+
+// True when the descriptor has bytes to read. A poll also hands on what the other side
+// of a pty has written but the line has not yet passed on, so the answer is exact.
+bool Readable(int fd) {
+  pollfd pfd{fd, POLLIN, 0};
+  return ::poll(&pfd, 1, 0) > 0 && (pfd.revents & POLLIN);
+}
+
+}  // namespace
 
 PtyServer::PtyServer(Register& reg) : PtyServer([&reg](std::string_view bytes) { return reg.Feed(bytes); }) {}
 
@@ -38,9 +49,11 @@ PtyServer::PtyServer(Feeder feed) : feed_(std::move(feed)) {
   }
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   thread_ = std::thread(&PtyServer::Run, this);
+  Enlist();
 }
 
 PtyServer::~PtyServer() {
+  Delist();
   Stop();
   if (keepSlave_ >= 0) ::close(keepSlave_);
   if (master_ >= 0) ::close(master_);
@@ -49,7 +62,11 @@ PtyServer::~PtyServer() {
 std::string PtyServer::SlavePath() const { return slavePath_; }
 
 void PtyServer::Stop() {
-  stop_ = true;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
   if (thread_.joinable()) thread_.join();
 }
 
@@ -62,19 +79,45 @@ void PtyServer::Run() {
     }
     pollfd pfd{master_, POLLIN, 0};
     if (::poll(&pfd, 1, 20) <= 0 || !(pfd.revents & POLLIN)) continue;
-    ssize_t got = ::read(master_, buffer, sizeof buffer);
+    ssize_t got = 0;
+    {
+      // Read and marked busy in one step, so that Settled() never sees the bytes gone
+      // from the line and the server idle.
+      std::lock_guard<std::mutex> lock(mutex_);
+      got = ::read(master_, buffer, sizeof buffer);
+      busy_ = got > 0;
+    }
     if (got <= 0) continue;
     Send(feed_(std::string_view(buffer, static_cast<size_t>(got))));
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      busy_ = false;
+    }
+    changed_.notify_all();
   }
 }
 
 void PtyServer::Send(const std::vector<Piece>& pieces) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    heldLeft_ = static_cast<size_t>(std::count_if(pieces.begin(), pieces.end(), [](const Piece& p) { return p.held; }));
+    permits_ = 0;
+  }
   for (const Piece& piece : pieces) {
+    if (piece.held && !WaitForRelease()) return;
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(piece.delayMs);
     while (!stop_ && std::chrono::steady_clock::now() < until) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    if (!Put(piece.bytes)) return;
+    const bool put = Put(piece.bytes);
+    if (piece.held) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        --heldLeft_;
+      }
+      changed_.notify_all();
+    }
+    if (!put) return;
     const std::string chunk(4096, piece.fill);
     for (size_t left = piece.fillCount; left > 0 && !stop_;) {
       const size_t now = std::min(left, chunk.size());
@@ -82,6 +125,37 @@ void PtyServer::Send(const std::vector<Piece>& pieces) {
       if (left != kEndless) left -= now;
     }
   }
+}
+
+// At a held piece: waits until the test lets it go or the server stops; true when let go.
+bool PtyServer::WaitForRelease() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  holding_ = true;
+  changed_.notify_all();
+  changed_.wait(lock, [this] { return permits_ > 0 || stop_; });
+  holding_ = false;
+  if (stop_) return false;
+  --permits_;
+  return true;
+}
+
+bool PtyServer::ReleaseHeld(size_t count, int timeoutMs) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (!changed_.wait_until(lock, until, [this] { return holding_; })) return false;
+  const size_t left = heldLeft_ - std::min(count, heldLeft_);
+  permits_ += heldLeft_ - left;
+  changed_.notify_all();
+  if (!changed_.wait_until(lock, until, [&] { return heldLeft_ <= left; })) return false;
+  lock.unlock();
+  Readable(keepSlave_);  // passes what was written on to the line
+  return true;
+}
+
+bool PtyServer::Settled() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (stop_ || deaf_ || holding_ || blocked_) return true;
+  return !busy_ && !Readable(master_);
 }
 
 // Writes all of the bytes unless the server stops; false when the line is gone.
@@ -94,8 +168,14 @@ bool PtyServer::Put(std::string_view bytes) {
     } else if (put < 0 && errno != EAGAIN && errno != EINTR) {
       return false;  // line gone: drop the answer
     } else {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        blocked_ = true;
+      }
       pollfd pfd{master_, POLLOUT, 0};
       ::poll(&pfd, 1, 20);
+      std::lock_guard<std::mutex> lock(mutex_);
+      blocked_ = false;
     }
   }
   return true;

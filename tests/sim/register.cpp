@@ -20,13 +20,14 @@ uint16_t ReceivedBcc(std::string_view frame) {
   return value;
 }
 
-std::vector<Piece> Split(const std::string& bytes, int parts, int delayMs) {
+std::vector<Piece> Split(const std::string& bytes, int parts, int delayMs, bool holdLater) {
   std::vector<Piece> out;
   parts = std::clamp(parts, 1, std::max<int>(1, static_cast<int>(bytes.size())));
   size_t start = 0;
   for (int i = 0; i < parts; ++i) {
     size_t end = bytes.size() * static_cast<size_t>(i + 1) / static_cast<size_t>(parts);
-    out.push_back({bytes.substr(start, end - start), i == 0 ? 0 : delayMs});
+    const bool later = i > 0;
+    out.push_back({bytes.substr(start, end - start), later && !holdLater ? delayMs : 0, 0, 0, later && holdLater});
     start = end;
   }
   return out;
@@ -169,10 +170,11 @@ std::vector<Piece> Register::ApplyFault(const std::string& reply, const Fault& f
   switch (fault.kind) {
     case Fault::SynBefore: {
       std::vector<Piece> out;
+      const int delay = fault.holdLater ? 0 : fault.pieceDelayMs;
       for (int i = 0; i < fault.synCount; ++i) {
-        out.push_back({std::string(1, static_cast<char>(SYN)), i == 0 ? 0 : fault.pieceDelayMs});
+        out.push_back({std::string(1, static_cast<char>(SYN)), i == 0 ? 0 : delay, 0, 0, i > 0 && fault.holdLater});
       }
-      out.push_back({reply, fault.synCount > 0 ? fault.pieceDelayMs : 0});
+      out.push_back({reply, fault.synCount > 0 ? delay : 0, 0, 0, fault.synCount > 0 && fault.holdLater});
       return out;
     }
     case Fault::CutShort:
@@ -183,7 +185,7 @@ std::vector<Piece> Register::ApplyFault(const std::string& reply, const Fault& f
       return {{bad, 0}};
     }
     case Fault::Pieces:
-      return Split(reply, fault.pieces, fault.pieceDelayMs);
+      return Split(reply, fault.pieces, fault.pieceDelayMs, fault.holdLater);
     case Fault::Stream:
       return {Piece{fault.raw, 0, fault.streamBytes, fault.streamByte}};
     default:

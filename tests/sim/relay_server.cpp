@@ -60,9 +60,13 @@ RelayServer::RelayServer() {
   }
   port_ = ntohs(addr.sin_port);
   thread_ = std::thread(&RelayServer::Run, this);
+  Enlist();
 }
 
-RelayServer::~RelayServer() { Stop(); }
+RelayServer::~RelayServer() {
+  Delist();
+  Stop();
+}
 
 void RelayServer::Stop() {
   {
@@ -160,6 +164,19 @@ bool RelayServer::WaitUntilSent(int timeoutMs) const {
   return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
     return std::all_of(conns_.begin(), conns_.end(), [](const Conn& c) { return c.out.empty(); });
   });
+}
+
+bool RelayServer::Settled() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (stop_ || listenFd_ < 0) return true;
+  if (dropAll_) return false;
+  std::vector<pollfd> fds(1, pollfd{listenFd_, POLLIN, 0});
+  for (const Conn& conn : conns_) {
+    if (!conn.out.empty()) return false;
+    fds.push_back(pollfd{conn.fd, POLLIN, 0});
+  }
+  if (::poll(fds.data(), fds.size(), 0) <= 0) return true;
+  return std::none_of(fds.begin(), fds.end(), [](const pollfd& p) { return p.revents & (POLLIN | POLLHUP | POLLERR); });
 }
 
 void RelayServer::Run() {

@@ -34,7 +34,7 @@ struct RelayFault {
   size_t splitAt = 10;  // SplitReply
 };
 
-class RelayServer {
+class RelayServer : public Peer {
  public:
   static constexpr const char* kReady = "Ready";
   static constexpr const char* kUnknown = "Unknown ID_DEV";  // answer to an ID_DEV not attached
@@ -68,6 +68,9 @@ class RelayServer {
   bool WaitForTraffic(size_t connection, size_t bytes, int timeoutMs) const;
   // Nothing waits to be sent (held bytes excepted).
   bool WaitUntilSent(int timeoutMs) const;
+  // Nothing received waits to be handled and nothing queued waits to be sent (held
+  // bytes excepted).
+  bool Settled() override;
 
   void Stop();
 

@@ -49,6 +49,7 @@ struct Piece {              // bytes to send after delayMs (real milliseconds)
   int delayMs = 0;
   size_t fillCount = 0;     // then this many copies of `fill` (pty only; kEndless: until stopped)
   char fill = 0;
+  bool held = false;        // sent only once the test releases it (pty only, PtyServer::ReleaseHeld)
 };
 
 inline constexpr size_t kEndless = static_cast<size_t>(-1);
@@ -61,6 +62,8 @@ struct Fault {
   int cutAt = 10;           // CutShort: bytes of the reply sent
   int pieces = 2;           // Pieces: reply split into this many parts
   int pieceDelayMs = 20;    // Pieces/SynBefore: delay before each later part
+  bool holdLater = false;   // Pieces/SynBefore: the later parts are held (Piece::held) in place
+                            // of waiting pieceDelayMs
   std::string raw{};        // Raw: exactly these bytes instead of a reply; Stream: its start
   char streamByte = 0;      // Stream: then this byte streamBytes times (kEndless: until the
   size_t streamBytes = 0;   // server stops), no reply
@@ -132,8 +135,27 @@ std::string FieldFormatCode(int field);
 // Result code of a request field whose value is out of range (counted as above).
 std::string FieldRangeCode(int field);
 
+// A simulated peer of the program (a line or a server) that a test's clock can wait for,
+// so that whether the program hears an answer within one of its waits does not depend on
+// how the machine schedules the peer's thread.
+class Peer {
+ public:
+  // True when the peer has taken in everything the program sent it and sent everything
+  // it sends before it is asked again, or waits for the program to read (its line is
+  // full), or is held back by the test.
+  virtual bool Settled() = 0;
+
+ protected:
+  ~Peer() = default;
+  void Enlist();   // the end of a constructor: from now on WaitUntilSettled asks it
+  void Delist();   // the start of the destructor
+};
+
+// Waits until every enlisted peer has settled; false when one has not within watchdogMs.
+bool WaitUntilSettled(int watchdogMs);
+
 // A register served on a pseudo-terminal: the program opens SlavePath() as its port.
-class PtyServer {
+class PtyServer : public Peer {
  public:
   // What to answer to the bytes the program wrote (called on the server's thread).
   using Feeder = std::function<std::vector<Piece>(std::string_view)>;
@@ -147,10 +169,16 @@ class PtyServer {
   void Stop();
   // A deaf server reads nothing of what the program writes (its line fills up).
   void SetDeaf(bool deaf) { deaf_ = deaf; }
+  // Lets the next `count` held pieces of an answer go (Piece::held; all that are left
+  // when count exceeds them) and returns once they wait unread on the line; false when
+  // no answer was held or timeoutMs (a watchdog) ran out.
+  bool ReleaseHeld(size_t count = kEndless, int timeoutMs = 5000);
+  bool Settled() override;
 
  private:
   void Run();
   void Send(const std::vector<Piece>& pieces);
+  bool WaitForRelease();
   bool Put(std::string_view bytes);
 
   Feeder feed_;
@@ -159,6 +187,13 @@ class PtyServer {
   std::string slavePath_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> deaf_{false};
+  std::mutex mutex_;               // guards what follows
+  std::condition_variable changed_;
+  bool busy_ = false;              // from reading the program's bytes to the end of the answer
+  bool blocked_ = false;           // the line is full: the program has to read first
+  size_t heldLeft_ = 0;            // held pieces of the answer not yet written
+  size_t permits_ = 0;             // held pieces the test has let go
+  bool holding_ = false;           // the answer waits at a held piece
   std::thread thread_;
 };
 

@@ -47,6 +47,18 @@ class Line {
     }
     return got;
   }
+  // What the line holds now, without waiting.
+  std::string ReadNow() {
+    std::string got;
+    char chunk[256];
+    pollfd pfd{fd_, POLLIN, 0};
+    while (::poll(&pfd, 1, 0) > 0 && (pfd.revents & POLLIN)) {
+      const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+      if (n <= 0) break;
+      got.append(chunk, static_cast<size_t>(n));
+    }
+    return got;
+  }
 
  private:
   int fd_;
@@ -115,3 +127,39 @@ TEST(SimPty, StopsWhileAReplyIsStillWaiting) {
 }
 
 }  // namespace
+
+TEST(SimPty, HeldPiecesGoWhenReleasedAndTheLineSettles) {
+  sim::Register reg;
+  sim::PtyServer server(reg);
+  ASSERT_TRUE(server.ok());
+  Line line(server.SlavePath());
+  ASSERT_TRUE(line.ok());
+  sim::Fault held{sim::Fault::Pieces};
+  held.pieces = 3;
+  held.holdLater = true;
+  reg.AddFault(held);
+  reg.On(0x21, [](sim::Register& r, const sim::Request&) { return sim::MakeReply(r, "12;"); });
+  const std::string reply = sim::BuildReply(0x21, 0x21, sim::MakeReply(reg, "12;"));
+  const size_t third = reply.size() / 3;
+  ASSERT_TRUE(line.Write(sim::BuildRequest(0x21, 0x21, "pw;")));
+
+  // Settled: the request is taken and the first part sent; the rest waits for the test.
+  ASSERT_TRUE(sim::WaitUntilSettled(5000));
+  EXPECT_EQ(reg.RequestCount(), 1u);
+  EXPECT_EQ(line.ReadNow(), reply.substr(0, third));
+  ASSERT_TRUE(server.ReleaseHeld(1));
+  EXPECT_EQ(line.ReadNow(), reply.substr(third, 2 * reply.size() / 3 - third));
+  ASSERT_TRUE(server.ReleaseHeld());
+  EXPECT_EQ(line.ReadNow(), reply.substr(2 * reply.size() / 3));
+  ASSERT_TRUE(sim::WaitUntilSettled(5000));
+  EXPECT_FALSE(server.ReleaseHeld(1, 50));  // nothing is held any more
+
+  // A request that has reached the line unread is not settled: the server takes it first.
+  server.SetDeaf(true);
+  ASSERT_TRUE(line.Write(sim::BuildRequest(0x22, 0x21, "pw;")));
+  EXPECT_TRUE(server.Settled());  // a deaf server waits for nothing
+  server.SetDeaf(false);
+  ASSERT_TRUE(sim::WaitUntilSettled(5000));
+  EXPECT_EQ(reg.RequestCount(), 2u);
+  EXPECT_EQ(line.ReadUntil(sim::ETX), sim::BuildReply(0x22, 0x21, sim::MakeReply(reg, "12;")));
+}

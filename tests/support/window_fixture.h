@@ -31,6 +31,7 @@
 #include "ui/presenter.h"
 #include "ui/scripted_presenter.h"
 #include "support/screenshot.h"
+#include "support/settling_clock.h"
 #include "support/workspace.h"
 
 namespace windowtest {
@@ -135,7 +136,7 @@ class WindowTest : public ::testing::Test {
   static std::string W(const char* utf8) { return platform::Utf8ToCp1251(utf8); }
 
   testsupport::Workspace ws_;
-  platform::ScaledClock clock_{20};
+  testsupport::SettlingClock clock_{20};
   platform::ScopedClock scopedClock_{&clock_};
   ui::ScriptedPresenter presenter_;
   qzlink::Link link_;
