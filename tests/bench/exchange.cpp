@@ -24,16 +24,28 @@ using BenchHost = testsupport::FakeLinkHost;
 
 constexpr uint8_t kSizedCommand = 0x21;
 
+// A link on a pseudo-terminal that the simulator serves, without resends.
+struct PtyLink {
+  explicit PtyLink(sim::Register& reg) : server(reg), link(&host) {
+    opened = server.ok() && link.OpenPort(server.SlavePath(), 115200) >= 0;
+    link.SetRetryCount(0);
+  }
+  ~PtyLink() { link.ClosePort(); }
+
+  sim::PtyServer server;
+  BenchHost host;
+  qzlink::Link link;
+  bool opened = false;
+};
+
 void BM_GetDateTimeExchange(benchmark::State& state) {
   sim::Register reg;
-  sim::PtyServer server(reg);
-  BenchHost host;
-  qzlink::Link link(&host);
-  if (!server.ok() || link.OpenPort(server.SlavePath(), 115200) < 0) {
+  PtyLink pty(reg);
+  if (!pty.opened) {
     state.SkipWithError("no pseudo-terminal");
     return;
   }
-  link.SetRetryCount(0);
+  qzlink::Link& link = pty.link;
   int64_t faults = 0;
   for (auto _ : state) {
     qzlink::TReply* reply = link.SendCommand(0x21, "000000;");
@@ -43,7 +55,6 @@ void BM_GetDateTimeExchange(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
   state.counters["faults"] = static_cast<double>(faults);
-  link.ClosePort();
 }
 BENCHMARK(BM_GetDateTimeExchange)->UseRealTime()->MinTime(2.0);
 
@@ -88,14 +99,12 @@ void BM_LinkBesideBlockReadFloor(benchmark::State& state) {
   const auto dataBytes = static_cast<size_t>(state.range(0));
   sim::Register reg;
   AnswerWithDataOf(reg, static_cast<int>(dataBytes));
-  sim::PtyServer server(reg);
-  BenchHost host;
-  qzlink::Link link(&host);
-  if (!server.ok() || link.OpenPort(server.SlavePath(), 115200) < 0) {
+  PtyLink pty(reg);
+  if (!pty.opened) {
     state.SkipWithError("no pseudo-terminal");
     return;
   }
-  link.SetRetryCount(0);
+  qzlink::Link& link = pty.link;
   const int fd = link.Serial().Handle();
   // The link's first frame: counter 1, SEQ byte 21h.
   const std::string frame = qzlink::BuildRequestFrame(1, kSizedCommand, "000000;");
@@ -125,7 +134,6 @@ void BM_LinkBesideBlockReadFloor(benchmark::State& state) {
   state.counters["link_us"] = Counter(linkWall, Counter::kAvgIterations);
   state.counters["floor_us"] = Counter(floorWall, Counter::kAvgIterations);
   state.counters["faults"] = static_cast<double>(faults);
-  link.ClosePort();
 }
 BENCHMARK(BM_LinkBesideBlockReadFloor)->Arg(12)->Arg(200)->UseRealTime()->MinTime(2.0);
 
