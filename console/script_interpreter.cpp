@@ -551,16 +551,27 @@ ScriptInterpreter::Flow ScriptInterpreter::HandleOper(const ScriptLineInfo& info
   return Flow::Next;
 }
 
+namespace {
+
+// ";name=value", as the monitor shows a printed value.
+std::string MonitorValueLine(std::string_view name, std::string_view value) {
+  std::string line = ";";
+  line.append(name).append("=").append(value);
+  return line;
+}
+
+}  // namespace
+
 ScriptInterpreter::Flow ScriptInterpreter::HandlePrint(const ScriptLineInfo& info) {
   const std::string_view arg = info.rest;
   const int n = ReplyFieldNumber(arg);
   if (n == kBadField) return EndWith(text::NotANumber(FileLine()));
   if (n >= 0) {
     if (n >= static_cast<int>(qzlink::kMaxFields)) return EndWith(text::FieldOutOfRange(FileLine()));
-    host_.AddMonitorLine(Q(";" + std::string(arg) + "=" + ReplyFieldText(n)));
+    host_.AddMonitorLine(Q(MonitorValueLine(arg, ReplyFieldText(n))));
   }
   for (const ScriptVariable& v : variables_)
-    if (v.Name == arg) host_.AddMonitorLine(Q(";" + v.Name + "=" + v.Value));
+    if (v.Name == arg) host_.AddMonitorLine(Q(MonitorValueLine(v.Name, v.Value)));
   return Flow::Next;
 }
 

@@ -167,7 +167,7 @@ std::size_t WriteDateLetters(char lc, std::size_t n, const QDateTime& when, bool
   switch (lc) {
     case 'c':
       out += ScriptFormatDateTime("dd/mm/yyyy", when);
-      if (when.time() != QTime(0, 0)) out += " " + ScriptFormatDateTime("h:nn:ss", when);
+      if (when.time() != QTime(0, 0)) out.append(" ").append(ScriptFormatDateTime("h:nn:ss", when));
       return 1;
     case 'd':
       if (n == 1) out += std::to_string(d.day());

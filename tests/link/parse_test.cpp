@@ -82,7 +82,7 @@ TEST(ParseReply, FieldSplit) {
 
 TEST(ParseReply, AtMostTwentyFields) {
   std::string text;
-  for (int i = 0; i < 25; ++i) text += "f" + std::to_string(i) + ";";
+  for (int i = 0; i < 25; ++i) text.append("f").append(std::to_string(i)).append(";");
   ReplyBench bench;
   EXPECT_EQ(bench.Attempt(Reply(text, 0x21), 0x21), 20);
   EXPECT_EQ(bench.record.Field(0), "f0");

@@ -312,7 +312,7 @@ TEST(ReplyReader, HostileResultCodes) {
       // Past anything a frame can hold the frame is dropped; the next SOH starts afresh.
       {"runs past any frame, then a reply", "\x01\x33\x21\x21" + std::string(400, '7') + ";" + good, 0, "0000"},
       // Ten megabytes without ';': the running sum stays defined, the attempt a time-out.
-      {"frame start then 10 MB of FFh", "\x01" + std::string(10u << 20, '\xFF'), qzlink::StatusTimeout, ""},
+      {"frame start then 10 MB of FFh", std::string(1, '\x01').append(10u << 20, '\xFF'), qzlink::StatusTimeout, ""},
   };
   for (const Case& c : cases) {
     ReplyBench bench;

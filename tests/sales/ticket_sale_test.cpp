@@ -35,7 +35,7 @@ sales::TicketOrder Plain() {
 
 TEST(TicketSale, EveryStepInOrderWithItsThresholdAndStage) {
   sales::TicketOrder order = Plain();
-  for (std::string& text : order.texts) text = "x";
+  for (std::string& text : order.texts) text.assign(1, 'x');
   order.soldLine = order.validityLine = order.barcode = true;
   const Stages stages = StagesOf(sales::SaleSteps(order));
   EXPECT_EQ(stages.thresholds, (std::vector<double>{2, 3, 4, 4.1, 4.2, 5, 6, 7, 8, 9, 10, 11, 11, 12, 13, 14, 14.1,
