@@ -107,7 +107,7 @@ TReply* Link::SendCommand(int code, std::string_view data) {
   d_->refusal = RefusalOf(data, d_->host);
   if (d_->refusal != Refusal::None) return nullptr;
   d_->reader.LinkReady = true;
-  Exchange(code, data);
+  Attempt(code, data);
   if (d_->noLink) return nullptr;
   for (int attempt = 0; attempt < d_->retryCount; ++attempt) {
     Received received = Judge(d_->record.ReceivedFrame);
@@ -119,7 +119,7 @@ TReply* Link::SendCommand(int code, std::string_view data) {
     if (d_->reader.LinkReady) {
       d_->seq = d_->seqPrev;
       std::string request = d_->lastRequest;
-      Exchange(d_->lastCommand, request);
+      Attempt(d_->lastCommand, request);
       if (d_->noLink) return nullptr;
     }
     if (received != Received::CutShort && d_->abort) return nullptr;
@@ -134,6 +134,11 @@ int Link::Exchange(int code, std::string_view data) {
     d_->refusal = refusal;
     return -1;
   }
+  return Attempt(code, data);
+}
+
+int Link::Attempt(int code, std::string_view data) {
+  d_->noLink = false;
   State& s = *d_;
   // Nothing is recorded, counted or logged for a request that cannot leave.
   Transport* transport = ActiveTransport();

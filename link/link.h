@@ -102,6 +102,9 @@ class Link {
 
  private:
   struct State;
+  // Exchange for a request already found sendable on a ready link (SendCommand checks
+  // it once for the attempt and its resends).
+  int Attempt(int code, std::string_view data);
   Transport* ActiveTransport();
   void NoLinkError();
   bool ReadReply(Transport& transport);
