@@ -106,7 +106,7 @@ void TForm14::ExecuteSlot(int index) {
 }
 
 void TForm14::ShowReply(const Slot& slot, const qzlink::TReply& reply) {
-  if (reply.Has(qzlink::StatusTimeout) || reply.Has(qzlink::StatusBadChecksum)) {
+  if (!session::ReplyCarriesData(reply)) {
     // No fresh, sound reply: the fault instead of a result code that is not this reply's.
     slot.data->setText(session::ReplyReason(reply));
   } else {

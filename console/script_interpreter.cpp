@@ -13,6 +13,7 @@
 #include "link/reply.h"
 #include "platform/cp1251.h"
 #include "platform/format.h"
+#include "session/reply_judge.h"
 
 namespace console {
 
@@ -239,7 +240,7 @@ int ScriptInterpreter::FindVariable(std::string_view name) const {
 std::string ScriptInterpreter::ReplyFieldText(int n) const {
   const qzlink::TReply* reply = host_.LastReply();
   // A reply that did not arrive whole and sound carries no fields to read.
-  if (!reply || reply->Has(qzlink::StatusTimeout | qzlink::StatusBadChecksum)) return {};
+  if (!reply || !session::ReplyCarriesData(*reply)) return {};
   return std::string(reply->Field(n));
 }
 
@@ -532,7 +533,7 @@ ScriptInterpreter::Flow ScriptInterpreter::HandleOper(const ScriptLineInfo& info
   in.a = a.value;
   in.b = b.value;
   in.reply = host_.LastReply();
-  if (in.reply && in.reply->Has(qzlink::StatusTimeout | qzlink::StatusBadChecksum)) in.reply = nullptr;
+  if (in.reply && !session::ReplyCarriesData(*in.reply)) in.reply = nullptr;
   if (operation == 11) in.now = host_.Now();
   const OperOutcome out = ComputeOperation(operation, in);
   switch (out.kind) {

@@ -7,7 +7,7 @@ namespace session {
 
 QString ResultCodeText(const qzlink::TReply& reply) {
   // A NAK comes with the time-out: no fresh reply.
-  if (reply.Has(qzlink::StatusTimeout | qzlink::StatusBadChecksum)) return ReplyReason(reply);
+  if (!ReplyCarriesData(reply)) return ReplyReason(reply);
   return platform::FromCp1251(reply.ErrorCode);
 }
 

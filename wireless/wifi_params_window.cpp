@@ -210,7 +210,7 @@ void TForm56::Button7Click() {
   if (!session::ReplyIsGood(*reply)) {
     ui::ShowMessage(QStringLiteral("Проверка состояния регистратора:\n  ") + session::ReplyReason(*reply));
     // Without a fresh, whole answer there are no status bytes to show.
-    if (reply->Has(qzlink::StatusTimeout) || reply->Has(qzlink::StatusBadChecksum)) return;
+    if (!session::ReplyCarriesData(*reply)) return;
   }
   status::ShowLastReplyStatus();
 }
