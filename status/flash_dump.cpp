@@ -83,12 +83,6 @@ HexBlock DecodeHexBlock(std::string_view field, int64_t n) {
   return block;
 }
 
-std::optional<std::string> HexToBlock(std::string_view field, int64_t n) {
-  HexBlock block = DecodeHexBlock(field, n);
-  if (!block.complete) return std::nullopt;
-  return std::move(block.bytes);
-}
-
 int64_t AnnouncedByteCount(std::string_view field) {
   size_t i = 0;
   while (i < field.size() && (field[i] == ' ' || (field[i] >= '\t' && field[i] <= '\r'))) ++i;

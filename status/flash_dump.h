@@ -40,11 +40,9 @@ std::string FlashWriteData(std::string_view password, int64_t address, int n, st
 // The block's bytes as two upper-case hexadecimal digits each, then '0' up to 100
 // characters; at most kFlashBlockBytes bytes are taken.
 std::string BlockToHex(std::string_view bytes);
-// The first n bytes of a reply's hexadecimal field: digits '0'-'9' and 'A'-'F' only,
-// 2n of them; nothing when a character is anything else or the field is shorter.
-std::optional<std::string> HexToBlock(std::string_view field, int64_t n);
-// The bytes of the field's first n pairs up to the first pair that is not two such digits
-// (or the field's end): complete when all n were good.
+// The first n bytes of a reply's hexadecimal field, two digits '0'-'9' or 'A'-'F' each,
+// up to the first pair that is anything else (or the field's end): complete when all n
+// were good (n <= 0: none, complete).
 struct HexBlock {
   std::string bytes;
   bool complete = false;

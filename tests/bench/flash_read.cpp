@@ -47,8 +47,8 @@ void BM_FlashRead1MiB(benchmark::State& state) {
         break;
       }
       const int64_t n = std::min(kBytes - received, status::AnnouncedByteCount(reply->Field(0)));
-      const std::optional<std::string> bytes = status::HexToBlock(reply->Field(1), n);
-      if (!bytes || n <= 0 || !file.Append(*bytes)) {
+      const status::HexBlock block = status::DecodeHexBlock(reply->Field(1), n);
+      if (!block.complete || n <= 0 || !file.Append(block.bytes)) {
         ++faults;
         break;
       }

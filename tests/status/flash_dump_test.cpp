@@ -46,16 +46,23 @@ TEST(FlashDump, BlockTextsAreUpperCaseHexPaddedToOneHundred) {
   EXPECT_EQ(status::BlockToHex(std::string(60, '\x11')), std::string(100, '1'));  // never past 50 bytes
 }
 
+// A block read whole: its bytes, or nothing when any of the n pairs was bad.
+std::optional<std::string> WholeBlock(std::string_view field, int64_t n) {
+  status::HexBlock block = status::DecodeHexBlock(field, n);
+  if (!block.complete) return std::nullopt;
+  return std::move(block.bytes);
+}
+
 TEST(FlashDump, HexFieldsTakeUpperCaseDigitsOnly) {
-  EXPECT_EQ(status::HexToBlock("000AFF5C", 4), std::string("\x00\x0a\xff\x5c", 4));
-  EXPECT_EQ(status::HexToBlock("0AFFjunk", 2), std::string("\x0a\xff", 2));  // only 2n characters are read
-  EXPECT_EQ(status::HexToBlock("", 0), std::string());
-  EXPECT_EQ(status::HexToBlock("zz", -3), std::string());
+  EXPECT_EQ(WholeBlock("000AFF5C", 4), std::string("\x00\x0a\xff\x5c", 4));
+  EXPECT_EQ(WholeBlock("0AFFjunk", 2), std::string("\x0a\xff", 2));  // only 2n characters are read
+  EXPECT_EQ(WholeBlock("", 0), std::string());
+  EXPECT_EQ(WholeBlock("zz", -3), std::string());
   for (const char* bad : {"0a", "0 ", "0", "G0", ""}) {
     SCOPED_TRACE(bad);
-    EXPECT_FALSE(status::HexToBlock(bad, 1).has_value());
+    EXPECT_FALSE(WholeBlock(bad, 1).has_value());
   }
-  EXPECT_FALSE(status::HexToBlock("00", std::numeric_limits<int64_t>::max()).has_value());
+  EXPECT_FALSE(WholeBlock("00", std::numeric_limits<int64_t>::max()).has_value());
 }
 
 TEST(FlashDump, ABadFieldGivesTheBytesBeforeItsFirstBadPair) {
