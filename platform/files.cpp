@@ -94,12 +94,13 @@ FileResult FileResult::FromErrno(int error) {
   return Failed(QString::fromLocal8Bit(text));
 }
 
-FileResult WriteAll(int fd, std::string_view bytes) {
+FileResult WriteAll(int fd, std::string_view bytes, qint64* written) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return FileResult::FromErrno(errno);
     if (n == 0) return FileResult::FromErrno(EIO);
+    if (written != nullptr) *written += n;
     bytes.remove_prefix(static_cast<size_t>(n));
   }
   return {};
@@ -142,17 +143,9 @@ FileResult FileReplacement::Open() {
 
 FileResult FileReplacement::Write(std::string_view bytes) {
   if (fd_ < 0 || failed_) return FileResult::Failed(QStringLiteral("файл не открыт для записи"));
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      failed_ = true;
-      return FileResult::FromErrno(n < 0 ? errno : EIO);
-    }
-    written_ += n;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return {};
+  FileResult result = WriteAll(fd_, bytes, &written_);
+  failed_ = !result;
+  return result;
 }
 
 FileResult FileReplacement::Commit() {

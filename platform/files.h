@@ -113,7 +113,8 @@ FileResult ReadWholeFile(const QString& path, QByteArray* bytes, Links links = L
 // owns it and refused otherwise. *fd is the descriptor (the caller closes it), or -1.
 FileResult OpenForAppend(const QString& path, mode_t mode, int* fd);
 
-// Writes all the bytes to a descriptor, going on after interruptions.
-FileResult WriteAll(int fd, std::string_view bytes);
+// Writes all the bytes to a descriptor, going on after interruptions; *written (when
+// given) grows by each byte that went, also when a later write fails.
+FileResult WriteAll(int fd, std::string_view bytes, qint64* written = nullptr);
 
 }  // namespace platform
