@@ -17,6 +17,7 @@
 #include "console/variables_window.h"
 #include "link/command_table.h"
 #include "platform/clock.h"
+#include "support/settling_clock.h"
 #include "session/session_state.h"
 #include "ui/grid.h"
 
@@ -174,15 +175,15 @@ TEST_F(RunnerTest, StopEndsAStatementLoopAndAnActivationMeanwhileKeepsTheRun) {
 
 // The fixture's short clock, which presses "Стоп" at the first pause it makes while the
 // runner shows line `pressAtLine`, and counts the pauses made on that line.
-class StopPressingClock : public platform::ScaledClock {
+class StopPressingClock : public testsupport::SettlingClock {
  public:
-  StopPressingClock(int divisor, QString pressAtLine) : platform::ScaledClock(divisor), line_(std::move(pressAtLine)) {}
+  StopPressingClock(int divisor, QString pressAtLine) : SettlingClock(divisor), line_(std::move(pressAtLine)) {}
   void Sleep(int ms) override {
     if (Form28->Edit4->text() == line_) {
       if (pausedOnLine_ == 0) QTimer::singleShot(0, Form28->Button7, &QPushButton::click);
       pausedOnLine_ += ms;
     }
-    platform::ScaledClock::Sleep(ms);
+    SettlingClock::Sleep(ms);
   }
   int64_t pausedOnLine() const { return pausedOnLine_; }
 

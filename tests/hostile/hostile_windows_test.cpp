@@ -8,6 +8,7 @@
 #include "support/window_fixture.h"
 
 #include "sim/commands.h"
+#include "support/settling_clock.h"
 #include "support/watchdog.h"
 
 #include <QAbstractButton>
@@ -375,7 +376,7 @@ class HostileRepliesTest : public WindowTest, public ::testing::WithParamInterfa
 
   // Waits for a reply last a few milliseconds (the simulator answers at once); where
   // nothing ever comes they end at once.
-  platform::ScaledClock fastClock_{400, mode().nothingComes ? 0 : 1};
+  testsupport::SettlingClock fastClock_{400, mode().nothingComes ? 0 : 1};
   FixturePresenter hostile_;
   testsupport::Watchdog watchdog_{std::chrono::seconds(60)};
   QWidget* window_ = nullptr;

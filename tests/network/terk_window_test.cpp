@@ -8,6 +8,7 @@
 
 #include "network/terk_window.h"
 #include "sim/commands.h"
+#include "support/settling_clock.h"
 #include "ui/grid.h"
 
 namespace windowtest {
@@ -182,9 +183,9 @@ TEST_F(TerkWindowTest, SelectionVetoAndReadErrors) {
 }
 
 // The test clock with a wall time of its own.
-class FixedTimeClock : public platform::ScaledClock {
+class FixedTimeClock : public testsupport::SettlingClock {
  public:
-  explicit FixedTimeClock(QDateTime now) : platform::ScaledClock(20), now_(std::move(now)) {}
+  explicit FixedTimeClock(QDateTime now) : SettlingClock(20), now_(std::move(now)) {}
   QDateTime LocalNow() const override { return now_; }
 
  private:

@@ -60,17 +60,6 @@ class FlashMemoryWindowTest : public WindowTest {
     presenter_.answerFile(path);
     Form7->Button3->click();
   }
-  // F1h answered from `flash` (50 bytes a block) until the register falls silent at
-  // block `silentAt` (1 for the first; 0 never).
-  void ServeFlash(const std::string& flash, int silentAt) {
-    if (silentAt == 1) Silence();
-    auto served = std::make_shared<int>(0);
-    reg_.On(0xF1, [flash, silentAt, served](sim::Register& r, const sim::Request& req) {
-      if (++*served + 1 == silentAt) r.AddFault(sim::Fault{sim::Fault::Silence, -1});
-      const auto address = static_cast<size_t>(sim::Fields(req).Int(1).value_or(0));
-      return sim::MakeReply(r, "50;" + Hex(flash.substr(std::min(address, flash.size()), 50)) + ";");
-    });
-  }
   static std::string Hex(const std::string& bytes) {
     static const char kDigits[] = "0123456789ABCDEF";
     std::string hex;
@@ -397,7 +386,9 @@ TEST_F(FlashMemoryWindowTest, ASilentRegisterLeavesTheEarlierDumpAndKeepsWhatWas
     WriteFile(path, earlier);
     QFile::remove(path + QStringLiteral(".part"));
     reg_.ClearFaults();
-    ServeFlash(flash, silentAt);
+    sim::Fault silent{sim::Fault::Silence, -1};
+    silent.after = silentAt - 1;  // the blocks before it are read
+    reg_.AddFault(silent);
     presenter_.clear();
     WithWindow([&] { Read(QStringLiteral("0"), QStringLiteral("200"), path); });
     EXPECT_EQ(FileBytes(path), earlier);
@@ -410,7 +401,6 @@ TEST_F(FlashMemoryWindowTest, ASilentRegisterLeavesTheEarlierDumpAndKeepsWhatWas
     }
   }
   reg_.ClearFaults();
-  ServeFlash(flash, 0);
   WithWindow([&] { Read(QStringLiteral("0"), QStringLiteral("200"), path); });
   EXPECT_EQ(presenter_.lastMessage(), QStringLiteral("Успешно. Чтение данных завершено."));
   EXPECT_EQ(FileBytes(path), flash);
