@@ -88,11 +88,33 @@ FileResult FileResult::Failed(const QString& why) {
   return FileResult{why.isEmpty() ? QStringLiteral("неизвестная ошибка") : why};
 }
 
-FileResult FileResult::FromErrno(int error) {
+QString SystemReason(int error) {
+  switch (error) {
+    case ENOSPC: return QStringLiteral("на диске нет свободного места");
+    case EDQUOT: return QStringLiteral("превышена дисковая квота");
+    case EFBIG: return QStringLiteral("файл слишком велик (превышен предельный размер файла)");
+    case EROFS: return QStringLiteral("файловая система доступна только для чтения");
+    case EACCES: return QStringLiteral("нет прав доступа");
+    case EPERM: return QStringLiteral("операция не разрешена");
+    case ENOENT: return QStringLiteral("нет такого файла или папки");
+    case ENOTDIR: return QStringLiteral("часть пути не является папкой");
+    case EISDIR: return KindReason(S_IFDIR);
+    case ELOOP: return QStringLiteral("слишком много символических ссылок");
+    case ENAMETOOLONG: return QStringLiteral("слишком длинное имя файла");
+    case EIO: return QStringLiteral("ошибка ввода-вывода");
+    case EEXIST: return QStringLiteral("файл уже существует");
+    case EBUSY: return QStringLiteral("файл занят");
+    case ETXTBSY: return QStringLiteral("файл занят");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("открыто слишком много файлов");
+    default: break;
+  }
   char buffer[256] = {};
   const char* text = ::strerror_r(error, buffer, sizeof buffer);
-  return Failed(QString::fromLocal8Bit(text));
+  return QStringLiteral("системная ошибка %1 (%2)").arg(error).arg(QString::fromLocal8Bit(text));
 }
+
+FileResult FileResult::FromErrno(int error) { return Failed(SystemReason(error)); }
 
 FileResult WriteAll(int fd, std::string_view bytes, qint64* written) {
   while (!bytes.empty()) {

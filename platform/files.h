@@ -26,10 +26,13 @@ struct FileResult {
   bool ok() const { return reason.isEmpty(); }
   explicit operator bool() const { return ok(); }
 
-  // A failure with this reason (never empty), or with the system's text for an errno value.
+  // A failure with this reason (never empty), or with the system's reason for an errno value.
   static FileResult Failed(const QString& why);
   static FileResult FromErrno(int error);
 };
+
+// The system's reason for an errno value, in Russian for the usual file faults.
+QString SystemReason(int error);
 
 // The mode a new file gets before the user's umask: 0666.
 inline constexpr mode_t kNewFileMode = 0666;

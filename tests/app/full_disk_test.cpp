@@ -7,6 +7,7 @@
 
 #include "network/acquirer_server_window.h"
 #include "network/terk_window.h"
+#include "platform/files.h"
 #include "session/access_password.h"
 #include "session/config_keys.h"
 #include "status/flash_memory_window.h"
@@ -70,7 +71,7 @@ TEST_F(FullDiskTest, TheEarlierFileStaysAndTheMessageNamesIt) {
     EXPECT_EQ(FileBytes(path), earlier);
     ASSERT_FALSE(presenter_.messages().isEmpty());
     EXPECT_TRUE(presenter_.lastMessage().contains(path)) << presenter_.lastMessage().toStdString();
-    EXPECT_TRUE(presenter_.lastMessage().contains(QString::fromLocal8Bit(strerror(EFBIG))))
+    EXPECT_TRUE(presenter_.lastMessage().contains(platform::SystemReason(EFBIG)))
         << presenter_.lastMessage().toStdString();
     QStringList after = testsupport::FolderNames(ws_.Path(QString()));
     after.removeAll(QString::fromLatin1(c.file) + QStringLiteral(".part"));  // the bytes a read got

@@ -63,7 +63,7 @@ TEST_F(FilesTest, AFailedReplacementLeavesTheEarlierFileAsItWas) {
          testsupport::FileSizeLimit limit(200);
          return platform::ReplaceFile(target, kEarlier + "more");
        },
-       ""},
+       "файл слишком велик (превышен предельный размер файла)"},
       {"disk full at a later write",
        [&] {
          testsupport::FileSizeLimit limit(200);
@@ -73,7 +73,7 @@ TEST_F(FilesTest, AFailedReplacementLeavesTheEarlierFileAsItWas) {
            if (auto written = file.Write("ten bytes."); !written) return written;
          return file.Commit();
        },
-       ""},
+       "файл слишком велик (превышен предельный размер файла)"},
       {"a write failed before the commit",
        [&] {
          platform::FileReplacement file(target);
@@ -105,6 +105,27 @@ TEST_F(FilesTest, AFailedReplacementLeavesTheEarlierFileAsItWas) {
     EXPECT_EQ(FileBytes(target), kEarlier);
     EXPECT_EQ(FolderNames(dir_.path()), QStringList{"target.ini"});
   }
+}
+
+// The usual reasons are given in Russian; any other keeps the system's text and number.
+TEST(SystemReasonTest, UsualFaultsAreSaidInRussian) {
+  const struct {
+    int error;
+    const char* reason;
+  } cases[] = {
+      {ENOSPC, "на диске нет свободного места"},
+      {EFBIG, "файл слишком велик (превышен предельный размер файла)"},
+      {EROFS, "файловая система доступна только для чтения"},
+      {EACCES, "нет прав доступа"},
+      {ENOENT, "нет такого файла или папки"},
+      {EISDIR, "это папка, а не файл"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    EXPECT_EQ(platform::SystemReason(c.error), QString::fromUtf8(c.reason));
+    EXPECT_EQ(platform::FileResult::FromErrno(c.error).reason, QString::fromUtf8(c.reason));
+  }
+  EXPECT_TRUE(platform::SystemReason(EPROTO).startsWith(QStringLiteral("системная ошибка %1 (").arg(EPROTO)));
 }
 
 TEST_F(FilesTest, ReplacementRefusesATargetThatIsNoRegularFile) {
