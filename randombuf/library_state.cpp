@@ -14,11 +14,22 @@ void LibraryState::Start()
     StartLocked();
 }
 
+void LibraryState::Start(const Pool& pool, const Block& dateTime)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    SetUpLocked(pool, dateTime);
+}
+
 void LibraryState::StartLocked()
 {
     Pool pool = GatherPool();
-    generator_.emplace(pool, DateTimeVector(std::time(nullptr)));
+    SetUpLocked(pool, DateTimeVector(std::time(nullptr)));
     SecureZero(pool.data(), pool.size());
+}
+
+void LibraryState::SetUpLocked(const Pool& pool, const Block& dateTime)
+{
+    generator_.emplace(pool, dateTime);
     pid_ = getpid();
 }
 

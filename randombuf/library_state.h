@@ -15,6 +15,8 @@ class LibraryState {
 public:
     // Gathers the pool and sets up the generator (the load hook).
     void Start();
+    // Sets up the generator from the given pool and date-time vector instead.
+    void Start(const Pool& pool, const Block& dateTime);
     // 128 bytes into out, from a chain of the call's own seeded by one step of the
     // generator (the step alone is serialised); sets up again first in a forked child or
     // after Wipe().
@@ -29,6 +31,7 @@ public:
 
 private:
     void StartLocked();
+    void SetUpLocked(const Pool& pool, const Block& dateTime);
 
     std::mutex mutex_;
     std::optional<Generator> generator_;
