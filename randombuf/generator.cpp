@@ -80,98 +80,47 @@ Generator::~Generator()
     Wipe();
 }
 
-namespace {
-
-// One generation step on the state v with the given block encryption.
-template <typename Encrypt>
-Block StepWith(const Encrypt& encrypt, Block& v, const Block& i)
+Block Generator::Step()
 {
     Block x, r;
     for (int k = 0; k < 8; ++k)
-        x[k] = v[k] ^ i[k];
-    encrypt(x.data(), r.data());
+        x[k] = v_[k] ^ i_[k];
+    cipher_.Encrypt(x.data(), r.data());
     for (int k = 0; k < 8; ++k)
-        x[k] = r[k] ^ i[k];
-    encrypt(x.data(), v.data());
+        x[k] = r[k] ^ i_[k];
+    cipher_.Encrypt(x.data(), v_.data());
     SecureZero(x.data(), x.size());
     return r;
 }
 
-// Bit mode: bit j of each byte is bit 0 of byte 0 of the R of step j.
-template <typename StepFn>
-void FillBits(StepFn step, std::uint8_t* out, std::size_t count)
+void Generator::Fill(std::uint8_t* out, std::size_t count)
+{
+    if (bytesPerBlock_ <= 1)
+        FillBits(out, count);
+    else
+        FillBlocks(out, count);
+}
+
+void Generator::FillBits(std::uint8_t* out, std::size_t count)
 {
     for (std::size_t n = 0; n < count; ++n) {
         std::uint8_t byte = 0;
         for (int j = 0; j < 8; ++j)
-            byte |= std::uint8_t((step()[0] & 1) << j);
+            byte |= std::uint8_t((Step()[0] & 1) << j);
         out[n] = byte;
     }
 }
 
-// Block mode: the first bytes-per-block bytes of each R.
-template <typename StepFn>
-void FillBlocks(StepFn step, std::size_t per, std::uint8_t* out, std::size_t count)
+void Generator::FillBlocks(std::uint8_t* out, std::size_t count)
 {
+    const std::size_t per = std::size_t(bytesPerBlock_);
     for (std::size_t written = 0; written < count;) {
-        Block r = step();
+        Block r = Step();
         const std::size_t take = per < count - written ? per : count - written;
         std::memcpy(out + written, r.data(), take);
         written += take;
         SecureZero(r.data(), r.size());
     }
-}
-
-template <typename StepFn>
-void FillWith(StepFn step, int bytesPerBlock, std::uint8_t* out, std::size_t count)
-{
-    if (bytesPerBlock <= 1)
-        FillBits(step, out, count);
-    else
-        FillBlocks(step, std::size_t(bytesPerBlock), out, count);
-}
-
-} // namespace
-
-Block Generator::Step()
-{
-    return StepWith([this](const std::uint8_t* in, std::uint8_t* out) { cipher_.Encrypt(in, out); }, v_, i_);
-}
-
-void Generator::Fill(std::uint8_t* out, std::size_t count)
-{
-    FillWith([this] { return Step(); }, bytesPerBlock_, out, count);
-}
-
-Chain Generator::Split()
-{
-    return Chain(cipher_.RoundKeys(), Step(), i_, bytesPerBlock_);
-}
-
-Chain::Chain(const std::uint32_t roundKeys[32], Block&& seed, const Block& i, int bytesPerBlock)
-    : v_(seed), i_(i), bytesPerBlock_(bytesPerBlock)
-{
-    std::memcpy(roundKeys_, roundKeys, sizeof roundKeys_);
-    SecureZero(seed.data(), seed.size());
-}
-
-Chain::~Chain()
-{
-    SecureZero(roundKeys_, sizeof roundKeys_);
-    SecureZero(v_.data(), v_.size());
-    SecureZero(i_.data(), i_.size());
-}
-
-Block Chain::Step()
-{
-    const RoundTables& tables = BuiltinRoundTables();
-    return StepWith([&](const std::uint8_t* in, std::uint8_t* out) { EncryptBlock(tables, roundKeys_, in, out); },
-                    v_, i_);
-}
-
-void Chain::Fill(std::uint8_t* out, std::size_t count)
-{
-    FillWith([this] { return Step(); }, bytesPerBlock_, out, count);
 }
 
 void Generator::Wipe()

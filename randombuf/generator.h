@@ -28,31 +28,6 @@ double PoolEntropy(const Pool& pool);
 // 1 (bit mode) to 5 bytes of each output block, from the entropy estimate.
 int BytesPerBlockFor(const Pool& pool);
 
-// A chain of its own for one fill: the generator's round keys, encrypted date-time
-// and bytes per block, started from one output block of the generator (see
-// Generator::Split). Steps and fills like the generator, with the built-in tables,
-// and needs nothing of it afterwards. Wiped when it goes.
-class Chain {
-public:
-    ~Chain();
-    Chain(const Chain&) = delete;
-    Chain& operator=(const Chain&) = delete;
-
-    // R := E(V ^ I), V := E(R ^ I); returns R.
-    Block Step();
-    void Fill(std::uint8_t* out, std::size_t count);
-    const Block& Seed() const { return v_; }
-
-private:
-    friend class Generator;
-    Chain(const std::uint32_t roundKeys[32], Block&& seed, const Block& i, int bytesPerBlock);
-
-    std::uint32_t roundKeys_[32];
-    Block v_;
-    Block i_;
-    int bytesPerBlock_;
-};
-
 class Generator {
 public:
     // Runs keying, seed vector, set-up and entropy estimate on a gathered pool.
@@ -65,11 +40,6 @@ public:
     Block Step();
     // Fills count bytes in bit mode or block mode.
     void Fill(std::uint8_t* out, std::size_t count);
-    // One step; its output block R is the seed of a chain that fills in place of this
-    // generator. Distinct steps give distinct seeds, and a chain's step is one-to-one
-    // (two encryptions under one key), so two chains are never in the same state after
-    // the same number of steps.
-    Chain Split();
     // Clears D, V, I, round keys, tables, the pool and the key.
     void Wipe();
 
@@ -81,6 +51,9 @@ public:
     const Block& EncryptedDateTime() const { return i_; }
 
 private:
+    void FillBits(std::uint8_t* out, std::size_t count);
+    void FillBlocks(std::uint8_t* out, std::size_t count);
+
     Pool pool_;
     std::array<std::uint8_t, 32> key_;
     GostCipher cipher_;

@@ -14,27 +14,36 @@ void LibraryState::Start()
     StartLocked();
 }
 
+void LibraryState::Start(const Pool& pool, const Block& dateTime)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    SetUpLocked(pool, dateTime);
+}
+
 void LibraryState::StartLocked()
 {
     Pool pool = GatherPool();
-    generator_.emplace(pool, DateTimeVector(std::time(nullptr)));
+    SetUpLocked(pool, DateTimeVector(std::time(nullptr)));
     SecureZero(pool.data(), pool.size());
+}
+
+void LibraryState::SetUpLocked(const Pool& pool, const Block& dateTime)
+{
+    generator_.emplace(pool, dateTime);
     pid_ = getpid();
 }
 
-// The lock covers one step of the process's generator; the step's output seeds a chain
-// of this call's own, which fills the buffer outside the lock.
+// The lock is held over the whole fill: every call takes the next stretch of the one
+// generator's sequence.
 void LibraryState::GetBuffer(std::uint8_t* out)
 {
-    const pid_t pid = getpid();
-    Chain chain = [&] {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!generator_ || pid_ != pid)
-            StartLocked();
-        return generator_->Split();
-    }();
     std::uint8_t local[128];
-    chain.Fill(local, sizeof local);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!generator_ || pid_ != getpid())
+            StartLocked();
+        generator_->Fill(local, sizeof local);
+    }
     for (std::size_t i = 0; i < sizeof local; ++i)
         out[i] = local[i];
     SecureZero(local, sizeof local);

@@ -15,9 +15,10 @@ class LibraryState {
 public:
     // Gathers the pool and sets up the generator (the load hook).
     void Start();
-    // 128 bytes into out, from a chain of the call's own seeded by one step of the
-    // generator (the step alone is serialised); sets up again first in a forked child or
-    // after Wipe().
+    // Sets up the generator from the given pool and date-time vector instead.
+    void Start(const Pool& pool, const Block& dateTime);
+    // 128 bytes into out: one fill of the generator, serialised; sets up again first in
+    // a forked child or after Wipe().
     void GetBuffer(std::uint8_t* out);
     // Clears the generator, the pool and the key (the unload hook).
     void Wipe();
@@ -29,6 +30,7 @@ public:
 
 private:
     void StartLocked();
+    void SetUpLocked(const Pool& pool, const Block& dateTime);
 
     std::mutex mutex_;
     std::optional<Generator> generator_;

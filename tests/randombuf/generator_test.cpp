@@ -15,18 +15,6 @@ namespace {
 
 const KeyingMasks kNoMasks = {};
 
-// A pool whose 128 nibbles (low then high of each byte) have the given counts by value.
-Pool PoolWithNibbleCounts(const std::vector<int>& counts)
-{
-    std::vector<std::uint8_t> nibbles;
-    for (std::size_t value = 0; value < counts.size(); ++value)
-        nibbles.insert(nibbles.end(), std::size_t(counts[value]), std::uint8_t(value));
-    Pool pool{};
-    for (std::size_t i = 0; i < 64 && 2 * i + 1 < nibbles.size(); ++i)
-        pool[i] = std::uint8_t(nibbles[2 * i] | nibbles[2 * i + 1] << 4);
-    return pool;
-}
-
 Block Xor(const Block& a, const Block& b)
 {
     Block r;
@@ -190,51 +178,4 @@ TEST(Generator, WipeClearsState)
     EXPECT_EQ(Hex(gen.EncryptedDateTime()), Hex(zero));
     EXPECT_EQ(Hex(gen.Key()), Hex(std::array<std::uint8_t, 32>{}));
     EXPECT_EQ(Hex(gen.MaskedPool()), Hex(Pool{}));
-}
-
-TEST(Generator, SplitTakesOneStepAndItsOutputSeedsAChainOfTheSameKey)
-{
-    struct Case {
-        std::vector<int> counts;
-        int bytesPerBlock;
-    };
-    const Case cases[] = {
-        {{128}, 1},
-        {{26, 26, 26, 25, 25}, 3},
-        {std::vector<int>(16, 8), 5},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.bytesPerBlock << " bytes per block");
-        Generator gen(PoolWithNibbleCounts(c.counts), kDateTime, kNoMasks);
-        ASSERT_EQ(gen.BytesPerBlock(), c.bytesPerBlock);
-        Generator model = gen;
-        const Block seed = model.Step();
-        Chain chain = gen.Split();
-        EXPECT_EQ(Hex(gen.Seed()), Hex(model.Seed()));
-        EXPECT_EQ(Hex(chain.Seed()), Hex(seed));
-
-        // The chain's steps, worked with the independent cipher from the seed.
-        const auto& key = gen.Key();
-        const Block& iv = gen.EncryptedDateTime();
-        Block v = seed;
-        std::vector<std::uint8_t> expected;
-        int bit = 0;
-        while (expected.size() < 128 || bit != 0) {
-            const Block r = ReferenceEncrypt(key.data(), Xor(v, iv).data());
-            v = ReferenceEncrypt(key.data(), Xor(r, iv).data());
-            if (c.bytesPerBlock == 1) {
-                if (bit == 0)
-                    expected.push_back(0);
-                expected.back() |= std::uint8_t((r[0] & 1) << bit);
-                bit = (bit + 1) % 8;
-                continue;
-            }
-            for (int k = 0; k < c.bytesPerBlock && expected.size() < 128; ++k)
-                expected.push_back(r[k]);
-        }
-        std::uint8_t out[128];
-        chain.Fill(out, sizeof out);
-        EXPECT_EQ(Hex(out, 128), Hex(expected));
-        EXPECT_EQ(Hex(chain.Seed()), Hex(v));
-    }
 }

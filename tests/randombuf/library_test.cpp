@@ -7,10 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
-#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -204,26 +206,37 @@ TEST(TolvexLibrary, ParentAndForkedChildDiffer)
     dlclose(handle);
 }
 
-TEST(TolvexLibrary, ConcurrentCallsNeverRepeatABuffer)
+TEST(TolvexLibrary, NoRunOfSixteenBytesStandsTwiceAcrossConcurrentCalls)
 {
     void* handle = nullptr;
     GetRandomBufferFn fn = LoadExport(&handle);
     ASSERT_NE(fn, nullptr) << dlerror();
-    const int threads = 8;
-    const int calls = 400;
-    std::vector<std::vector<std::string>> results(threads);
+    const std::size_t threads = 8;
+    const std::size_t calls = 2000;
+    std::vector<std::uint8_t> buffers(threads * calls * 128);
     std::vector<std::thread> pool;
-    for (int t = 0; t < threads; ++t)
+    for (std::size_t t = 0; t < threads; ++t)
         pool.emplace_back([&, t] {
-            for (int i = 0; i < calls; ++i)
-                results[t].push_back(Call(fn));
+            for (std::size_t i = 0; i < calls; ++i)
+                fn(buffers.data() + (t * calls + i) * 128);
         });
     for (auto& th : pool)
         th.join();
-    std::set<std::string> distinct;
-    for (const auto& r : results)
-        distinct.insert(r.begin(), r.end());
-    EXPECT_EQ(distinct.size(), std::size_t(threads * calls));
+    // Every 16-byte run of every buffer, at every offset.
+    using Run = std::array<std::uint64_t, 2>;
+    std::vector<Run> runs;
+    runs.reserve(threads * calls * (128 - 15));
+    for (std::size_t b = 0; b < threads * calls; ++b)
+        for (std::size_t at = 0; at + 16 <= 128; ++at) {
+            Run run;
+            std::memcpy(run.data(), buffers.data() + b * 128 + at, sizeof run);
+            runs.push_back(run);
+        }
+    std::sort(runs.begin(), runs.end());
+    std::size_t repeated = 0;
+    for (std::size_t i = 1; i < runs.size(); ++i)
+        repeated += runs[i] == runs[i - 1];
+    EXPECT_EQ(repeated, 0u) << "of " << runs.size() << " runs";
     dlclose(handle);
 }
 

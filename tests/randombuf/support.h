@@ -49,6 +49,19 @@ inline std::vector<std::uint8_t> RandomBytes(std::mt19937& rng, std::size_t n)
     return v;
 }
 
+// A 64-byte pool whose 128 nibbles (low then high of each byte) have the given counts
+// by value.
+inline std::array<std::uint8_t, 64> PoolWithNibbleCounts(const std::vector<int>& counts)
+{
+    std::vector<std::uint8_t> nibbles;
+    for (std::size_t value = 0; value < counts.size(); ++value)
+        nibbles.insert(nibbles.end(), std::size_t(counts[value]), std::uint8_t(value));
+    std::array<std::uint8_t, 64> pool{};
+    for (std::size_t i = 0; i < 64 && 2 * i + 1 < nibbles.size(); ++i)
+        pool[i] = std::uint8_t(nibbles[2 * i] | nibbles[2 * i + 1] << 4);
+    return pool;
+}
+
 inline void InitGcrypt()
 {
     static const bool done = [] {
