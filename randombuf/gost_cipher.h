@@ -42,8 +42,6 @@ public:
     void EncryptFour(const std::uint8_t keys[4][32], const std::uint8_t in[32], std::uint8_t out[32]) const;
     void Wipe();
 
-    const std::uint32_t* RoundKeys() const { return roundKeys_; }
-
 private:
     RoundTables tables_ = {};
     std::uint32_t roundKeys_[32] = {};
