@@ -96,7 +96,7 @@ void TForm14::ExecuteSlot(int index) {
     ui::ShowMessage(refusal);
     return;
   }
-  qzlink::TReply* reply = qzlink::SendCommand(code.code, text.data);
+  qzlink::TReply* reply = qzlink::SendCommandAsWritten(code.code, text.data);
   if (!session::KeepReply(reply)) {
     // The link aborted the exchange: there is no reply to show or to look into.
     slot.query->setEnabled(false);

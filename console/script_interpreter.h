@@ -26,8 +26,8 @@ class ScriptHost {
  public:
   virtual ~ScriptHost() = default;
 
-  // Sends a command through the link and keeps the reply as the session's last reply.
-  // nullptr: no reply record.
+  // Sends a command through the link, its data text as the script wrote it, and keeps
+  // the reply as the session's last reply. nullptr: no reply record.
   virtual qzlink::TReply* SendCommand(int code, std::string_view data) = 0;
   // The session's last reply (nullptr before any command was sent).
   virtual const qzlink::TReply* LastReply() const = 0;

@@ -233,7 +233,7 @@ void TForm28::SendFromPanel(bool fromButton) {
     ui::ShowMessage(refusal);
     return;
   }
-  qzlink::TReply* reply = qzlink::SendCommand(code.code, text.data);
+  qzlink::TReply* reply = qzlink::SendCommandAsWritten(code.code, text.data);
   if (!session::KeepReply(reply) || !ReplyArrived(reply)) return;
   if (!CheckBox2->isChecked())
     AddLines(fromButton ? console::monitor::ShortFormLines(Edit1->text(), *reply)
@@ -297,7 +297,7 @@ void TForm28::Button4Click() {
 // ---- The interpreter's host ----
 
 qzlink::TReply* TForm28::SendCommand(int code, std::string_view data) {
-  qzlink::TReply* reply = qzlink::SendCommand(code, data);
+  qzlink::TReply* reply = qzlink::SendCommandAsWritten(code, data);
   session::State().LastReply = reply;
   return reply;
 }

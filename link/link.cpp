@@ -50,10 +50,12 @@ std::string RefusalText(Refusal refusal) {
   return {};
 }
 
-// Why a request may not leave: too long for a frame, or an empty password field standing
-// in for a default password that cannot be opened.
-Refusal RefusalOf(std::string_view data, const LinkHost* host) {
+// Why a request may not leave: too long for a frame, or, in a request the program filled
+// in, an empty password field standing in for a default password that cannot be opened.
+// A data text the engineer wrote whole goes as written.
+Refusal RefusalOf(std::string_view data, const LinkHost* host, bool written = false) {
   if (!FitsRequestFrame(data)) return Refusal::DataTooLong;
+  if (written) return Refusal::None;
   const bool emptyPassword = data.empty() || data.front() == ';';
   if (emptyPassword && host != nullptr && host->AccessPasswordLost()) return Refusal::PasswordLost;
   return Refusal::None;
@@ -103,8 +105,12 @@ Transport* Link::RelayTransport() const { return d_->relay; }
 SerialTransport& Link::Serial() { return d_->serial; }
 ProtocolLog& Link::Log() { return d_->log; }
 
-TReply* Link::SendCommand(int code, std::string_view data) {
-  d_->refusal = RefusalOf(data, d_->host);
+TReply* Link::SendCommand(int code, std::string_view data) { return Send(code, data, false); }
+
+TReply* Link::SendCommandAsWritten(int code, std::string_view data) { return Send(code, data, true); }
+
+TReply* Link::Send(int code, std::string_view data, bool written) {
+  d_->refusal = RefusalOf(data, d_->host, written);
   if (d_->refusal != Refusal::None) return nullptr;
   d_->reader.LinkReady = true;
   Attempt(code, data);
@@ -241,7 +247,7 @@ TReply* Link::ResendLastCommand(int newSeq) {
   if (!d_->reader.LinkReady) return nullptr;
   if (newSeq == 0) d_->seq = d_->seqPrev;
   std::string request = d_->lastRequest;
-  return SendCommand(d_->lastCommand, request);
+  return Send(d_->lastCommand, request, true);
 }
 
 int Link::SendLocalAccessFrame() {
@@ -332,6 +338,7 @@ Link& TheLink() {
 void SetCurrentLink(Link* link) { g_current = link; }
 
 TReply* SendCommand(int code, std::string_view data) { return TheLink().SendCommand(code, data); }
+TReply* SendCommandAsWritten(int code, std::string_view data) { return TheLink().SendCommandAsWritten(code, data); }
 TReply* ResendLastCommand(int newSeq) { return TheLink().ResendLastCommand(newSeq); }
 int SendLocalAccessFrame() { return TheLink().SendLocalAccessFrame(); }
 bool SetReady(bool ready) { return TheLink().SetReady(ready); }

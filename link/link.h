@@ -26,7 +26,8 @@ class SerialTransport;
 enum class Refusal {
   None,
   DataTooLong,  // the data text is longer than kMaxRequestData Windows-1251 bytes
-  PasswordLost,  // an empty password field while the kept default password cannot be opened
+  PasswordLost,  // a request the program filled in has an empty password field while the
+                 // kept default password cannot be opened
 };
 
 // The message for a refusal (Windows-1251 bytes; empty for Refusal::None).
@@ -58,12 +59,15 @@ class Link {
   // told; nothing was sent) or the request was refused (LastRefusal() then says why;
   // nothing was sent).
   TReply* SendCommand(int code, std::string_view data);
+  // The same for a data text the engineer wrote whole (the command test slots, the
+  // monitor, script lines): it goes as written, refused only when too long for a frame.
+  TReply* SendCommandAsWritten(int code, std::string_view data);
   // One attempt: 0 ran to its end (also after a relay reopen); -1 not ready, wrong or
   // unconnected transport (nothing recorded or sent), transport failure or refused
   // request. An attempt that got no fresh reply leaves StatusTimeout in the record.
   int Exchange(int code, std::string_view data);
-  // Sends the last request again; newSeq 0 repeats its sequence byte, any other value
-  // takes the next one. nullptr while the link is not ready.
+  // Sends the last request again, as it went; newSeq 0 repeats its sequence byte, any
+  // other value takes the next one. nullptr while the link is not ready.
   TReply* ResendLastCommand(int newSeq);
   // Writes the local-access frame (88h, counter 20 set to 0) on the serial port without
   // reading a reply. 1 when the USB lamp is lime (nothing sent); -1 when the default
@@ -102,6 +106,7 @@ class Link {
 
  private:
   struct State;
+  TReply* Send(int code, std::string_view data, bool written);
   // Exchange for a request already found sendable on a ready link (SendCommand checks
   // it once for the attempt and its resends).
   int Attempt(int code, std::string_view data);
@@ -130,6 +135,7 @@ class ScopedLink {
 
 // The program-wide operations, acting on TheLink().
 TReply* SendCommand(int code, std::string_view data);
+TReply* SendCommandAsWritten(int code, std::string_view data);
 TReply* ResendLastCommand(int newSeq);
 int SendLocalAccessFrame();
 bool SetReady(bool ready);

@@ -40,8 +40,9 @@ class LinkHost {
 
   // The default access password, clear text, Windows-1251 bytes.
   virtual std::string DefaultAccessPassword() const = 0;
-  // The kept default password cannot be opened: a request whose password field is empty
-  // is then refused instead of sent (the empty one would stand in for the lost one).
+  // The kept default password cannot be opened: a request the program filled in whose
+  // password field is empty is then refused instead of sent (the empty one would stand in
+  // for the lost one). Data texts the engineer wrote whole go as written.
   virtual bool AccessPasswordLost() const { return false; }
 
   // A plain modal message with an OK button.

@@ -75,7 +75,6 @@ int SerialTransport::Open(std::string_view name, int baud) {
   DropReceived();
   fd_ = fd;
   baud_ = baud;
-  answered_ = false;
   deviceError_ = false;
   return fd_;
 }
@@ -100,8 +99,8 @@ bool SerialTransport::FlushAndPurge() {
   if (fd_ < 0) return true;  // nothing to drain
   platform::Clock& clock = platform::CurrentClock();
   const int64_t deadline = clock.NowMs() + clock.TimeoutMs(WriteBoundMs(kMaxRequestFrame));
-  bool drained = answered_;
-  while (!drained) {
+  bool drained = false;
+  for (;;) {
     int queued = 0;
     drained = ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued <= 0;
     if (drained || clock.NowMs() >= deadline) break;
@@ -122,7 +121,6 @@ SerialTransport::PutResult SerialTransport::Put(std::string_view bytes) {
     ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<size_t>(n));
-      answered_ = false;
       continue;
     }
     if (n < 0 && errno != EINTR && errno != EAGAIN) return PutResult::Error;

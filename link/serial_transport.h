@@ -43,8 +43,7 @@ class SerialTransport : public Transport {
   int Handle() const { return fd_; }
 
   // Waits (within the bound) for the output to leave, then throws away both queues.
-  // False when the output did not leave in time. The wait is skipped when a reply frame
-  // has ended since the last write: the register has read all that was written.
+  // False when the output did not leave in time.
   bool FlushAndPurge();
   // Writes the bytes as they are; false when not all of them went (an error, or the
   // bound ran out).
@@ -59,7 +58,6 @@ class SerialTransport : public Transport {
   // arrived, waiting at most 100 ms for it (through the program clock).
   bool FetchByte(uint8_t* byte) override;
   bool HasBuffered() const override { return rxNext_ < rxEnd_; }
-  void OnFrameEnd() override { answered_ = true; }
   void Purge() override;
   // True (once) when the last empty read came from a real device error; reading it
   // clears the error state.
@@ -79,7 +77,6 @@ class SerialTransport : public Transport {
   std::size_t rxEnd_ = 0;   // bytes read into rx_
   int fd_ = -1;
   int baud_ = 0;
-  bool answered_ = false;  // a reply frame ended after the last write
   bool deviceError_ = false;
 };
 

@@ -83,6 +83,16 @@ size_t ScanDecimal(const std::string& s, size_t i, long long& value, int& digits
   return i;
 }
 
+// The whole of s is one decimal integer: an optional sign and digits, nothing else.
+std::optional<long long> WholeDecimal(const std::string& s) {
+  long long value = 0;
+  int digits = 0;
+  bool overflow = false;
+  const size_t end = ScanDecimal(s, 0, value, digits, overflow);
+  if (digits == 0 || overflow || end != s.size()) return std::nullopt;
+  return value;
+}
+
 // Whether s is a plain decimal number: sign, digits with an optional '.' part, and an
 // optional exponent; at least one digit before the exponent.
 bool IsPlainFloat(const std::string& s) {
@@ -121,15 +131,9 @@ QString FormatQ(const char* fmt, ...) {
   return FromCp1251(out);
 }
 
-std::optional<long long> ParseIntStrict(const QString& text) {
-  const std::string s = ToCp1251(text);
-  long long value = 0;
-  int digits = 0;
-  bool overflow = false;
-  const size_t end = ScanDecimal(s, 0, value, digits, overflow);
-  if (digits == 0 || overflow || end != s.size()) return std::nullopt;
-  return value;
-}
+std::optional<long long> ParseIntStrict(const QString& text) { return WholeDecimal(ToCp1251(text)); }
+
+std::optional<long long> ParseIntTrimmed(const QString& text) { return WholeDecimal(Trimmed(text)); }
 
 std::optional<double> ParseFloatStrict(const QString& text) {
   const std::string s = Trimmed(text);

@@ -17,6 +17,9 @@ QString FormatQ(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // nothing around them (no blanks either), else nullopt. A text that passes can go out
 // as typed.
 std::optional<long long> ParseIntStrict(const QString& text);
+// The whole text, blanks around it allowed, is one decimal integer (an optional sign and
+// digits), else nullopt: a number in a register's reply, which may pad its fields.
+std::optional<long long> ParseIntTrimmed(const QString& text);
 // The whole text, blanks around it allowed, is one number with '.' as decimal point only.
 std::optional<double> ParseFloatStrict(const QString& text);
 // The whole text, blanks around it allowed, is hexadecimal digits, either case.

@@ -10,9 +10,12 @@ namespace sales {
 
 namespace {
 
-// A sent record that got no answer: no reply record, or a time-out.
+// A record given to the link that it sent nothing for: no link, or a refused request.
+bool LinkSentNothing(const GoodsLineResult& line) { return line.sent && line.reply == nullptr; }
+
+// A sent record that got no answer.
 bool Unanswered(const GoodsLineResult& line) {
-  return line.sent && (line.reply == nullptr || line.reply->Has(qzlink::StatusTimeout));
+  return line.sent && line.reply != nullptr && line.reply->Has(qzlink::StatusTimeout);
 }
 
 }  // namespace
@@ -43,7 +46,11 @@ GoodsLoadSummary LoadGoods(std::string_view password, const QStringList& records
     }
     if (!line.accepted && summary.notAccepted++ == 0) summary.firstNotAccepted = i + 1;
     if (afterLine) afterLine(line);
-    if (Unanswered(line)) {
+    if (LinkSentNothing(line)) {
+      summary.linkSentNothing = true;
+      summary.linkReason = platform::FromCp1251(qzlink::RefusalText(qzlink::LastRefusal()));
+    }
+    if (summary.linkSentNothing || Unanswered(line)) {
       summary.endedAt = i + 1;
       break;
     }
@@ -53,12 +60,14 @@ GoodsLoadSummary LoadGoods(std::string_view password, const QStringList& records
 
 QString GoodsLoadMessage(const GoodsLoadSummary& summary) {
   if (summary.endedAt > 0) {
-    return QStringLiteral("Ошибка! Таймаут устройства! Запись прервана на строке %1.\n"
-                          "Записано строк: %2 из %3, первая не записанная - строка %4.")
-        .arg(summary.endedAt)
-        .arg(summary.endedAt - summary.notAccepted)
-        .arg(summary.records)
-        .arg(summary.firstNotAccepted);
+    const QString ended = QStringLiteral("Запись прервана на строке %1.\n"
+                                         "Записано строк: %2 из %3, первая не записанная - строка %4.")
+                              .arg(summary.endedAt)
+                              .arg(summary.endedAt - summary.notAccepted)
+                              .arg(summary.records)
+                              .arg(summary.firstNotAccepted);
+    if (!summary.linkSentNothing) return QStringLiteral("Ошибка! Таймаут устройства! ") + ended;
+    return summary.linkReason.isEmpty() ? ended : summary.linkReason + QLatin1Char('\n') + ended;
   }
   QString text = QStringLiteral("Завершено");
   if (summary.notAccepted == 0) return text;

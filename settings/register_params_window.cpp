@@ -103,10 +103,10 @@ void TForm26::Button7Click() {
     ui::ShowMessage(kHeading + QStringLiteral("Неполный ответ регистратора!"));
     return;
   }
-  const std::optional<long long> speed = platform::ParseIntStrict(platform::FromCp1251(reply->Field(0)));
+  const std::optional<long long> speed = platform::ParseIntTrimmed(platform::FromCp1251(reply->Field(0)));
   if (speed)
     if (const std::optional<int> index = session::BaudIndexOf(*speed)) ComboBox2->setCurrentIndex(*index);
-  const std::optional<long long> contrast = platform::ParseIntStrict(platform::FromCp1251(reply->Field(1)));
+  const std::optional<long long> contrast = platform::ParseIntTrimmed(platform::FromCp1251(reply->Field(1)));
   if (contrast && *contrast >= 0 && *contrast < ComboBox1->count()) ComboBox1->setCurrentIndex(static_cast<int>(*contrast));
   const int documentFlags = LeadingHex(reply->Field(2));
   for (const auto& [box, mask] : documentBoxes_) box->setChecked((documentFlags & mask) != 0);

@@ -1,9 +1,17 @@
 // A lost key: the access password kept sealed in qzinit.ini cannot be opened. The user is
 // told once which key must be typed again, and no command goes with an empty password in
-// its place; a password typed into a window still goes.
+// its place; a password typed into a window still goes, and so do the data texts the
+// engineer writes whole.
 #include "support/window_fixture.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QStatusBar>
+
+#include "console/command_test_window.h"
+#include "console/script_runner_window.h"
 #include "platform/secret.h"
+#include "sales/goods_window.h"
 #include "session/access_password.h"
 #include "status/flash_memory_window.h"
 
@@ -23,6 +31,11 @@ class LostKeyTest : public WindowTest {
   QStringList Notices() const {
     return presenter_.messages().filter(QStringLiteral("Значение [Communication] AccessPassword"));
   }
+  static QString Refusal() {
+    return QStringLiteral(
+        "Команда не отправлена: пароль доступа [Communication] AccessPassword из qzinit.ini не удалось "
+        "расшифровать, пустой пароль вместо него не отправляется. Введите пароль заново.");
+  }
 };
 
 TEST_F(LostKeyTest, TheUserIsToldOnceAndNoCommandGoesWithAnEmptyPassword) {
@@ -33,9 +46,7 @@ TEST_F(LostKeyTest, TheUserIsToldOnceAndNoCommandGoesWithAnEmptyPassword) {
                                          "Команды с пустым паролем вместо него не отправляются.")
                               .arg(session::ConfigPath(), KeyFile()));
   EXPECT_EQ(session::DefaultAccessPassword(), QString());
-  const QString refusal = QStringLiteral(
-      "Команда не отправлена: пароль доступа [Communication] AccessPassword из qzinit.ini не удалось расшифровать, "
-      "пустой пароль вместо него не отправляется. Введите пароль заново.");
+  const QString refusal = Refusal();
   presenter_.clear();
   Form1->Button2Click();  // the register's state, with the default password
   ShowModal(Form7, [] { Form7->Button2->click(); });  // the flash window's edit holds the empty password
@@ -50,6 +61,83 @@ TEST_F(LostKeyTest, TheUserIsToldOnceAndNoCommandGoesWithAnEmptyPassword) {
   });
   ASSERT_EQ(Requests().size(), 1u);
   EXPECT_EQ(Requests()[0].data, std::string(kPassword) + ";");
+}
+
+TEST_F(LostKeyTest, GoodsLoadingEndsAtTheFirstLineWithTheRefusal) {
+  presenter_.clear();
+  ShowModal(Form20, [] {
+    EXPECT_TRUE(Form20->Edit1->text().isEmpty());  // the default it was filled with
+    Form20->Memo1->setPlainText(QStringLiteral("1;A;1.00;1;1;\n2;B;2.00;1;1;\n"));
+    Form20->Button2->click();
+    EXPECT_EQ(Form20->ProgressBar1->value(), 1);
+    EXPECT_TRUE(Form20->StatusBar1->currentMessage().isEmpty());
+  });
+  EXPECT_TRUE(Requests().empty());
+  EXPECT_EQ(presenter_.messages(),
+            QStringList{Refusal() + QStringLiteral("\nЗапись прервана на строке 1.\n"
+                                                   "Записано строк: 0 из 2, первая не записанная - строка 1.")});
+}
+
+// The command test slots, the monitor's data edit and script lines are written whole by
+// the engineer: an empty password field there goes as written.
+TEST_F(LostKeyTest, TextsTheEngineerWritesWholeGoAsWritten) {
+  Answer(0x21, "0000");
+  const QString script = ws_.Path(QStringLiteral("empty_password.txt"));
+  {
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("21;1234567;\n");
+  }
+  auto pressEnter = [](QWidget* target) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+  };
+  const struct {
+    const char* name;
+    QDialog* window;
+    std::function<void()> send;
+    std::vector<std::string> sent;
+  } cases[] = {
+      {"command test slot", Form14,
+       [] {
+         EXPECT_TRUE(Form14->Edit5->text().isEmpty());
+         Form14->Edit6->setText(QStringLiteral("21"));
+         Form14->Edit1->setText(QStringLiteral("7;"));
+         Form14->Button1->click();
+         EXPECT_EQ(Form14->Edit3->text(), QStringLiteral("0000"));
+       },
+       {";7;"}},
+      {"monitor data edit, then its resend", Form28,
+       [&] {
+         EXPECT_TRUE(Form28->Edit2->text().isEmpty());
+         Form28->Edit1->setText(QStringLiteral("21"));
+         Form28->Edit3->setText(QStringLiteral("8;"));
+         pressEnter(Form28->Edit3);
+         presenter_.answer(ui::Reply::Yes);
+         Form28->Button9Click();
+       },
+       {";8;", ";8;"}},
+      {"script raw line", Form28,
+       [&] {
+         presenter_.answerFile(script);
+         Form28->Button5Click();
+         Form28->D();
+       },
+       {";1234567;"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    presenter_.clear();
+    TakeRequests();
+    ShowModal(c.window, c.send);
+    std::vector<std::string> sent;
+    for (const sim::Request& r : TakeRequests()) {
+      EXPECT_EQ(r.cmd, 0x21);
+      sent.push_back(r.data);
+    }
+    EXPECT_EQ(sent, c.sent);
+    EXPECT_TRUE(presenter_.messages().filter(Refusal()).isEmpty());
+  }
 }
 
 }  // namespace

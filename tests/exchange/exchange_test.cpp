@@ -10,6 +10,7 @@
 
 #include "link/frame.h"
 #include "platform/serial_speed.h"
+#include "port_calls.h"
 
 namespace exchange_test {
 namespace {
@@ -213,6 +214,21 @@ TEST_F(PtyLinkTest, BytesAfterTheReplysEndArePurgedBeforeTheNextFrame) {
   EXPECT_EQ(second->ErrorCode, "0000");
   EXPECT_NE(second->Data, "stale;");
   EXPECT_EQ(reg.RequestCount(), 2u);
+}
+
+// Before every purge the output queue is looked at (and waited for), also when a reply
+// frame has ended since the last write: a stray ETX may end a "reply" before the register
+// has read the request.
+TEST_F(PtyLinkTest, TheOutputQueueIsLookedAtBeforeEveryPurge) {
+  Open();
+  PortCallRecorder calls(link.Serial().Handle());
+  ASSERT_NE(link.SendCommand(0x21, "000000;"), nullptr);
+  ASSERT_NE(link.SendCommand(0x28, "000000;"), nullptr);
+  EXPECT_EQ(link.SendLocalAccessFrame(), 0);
+  EXPECT_EQ(Requests().size(), 3u);
+  using enum PortCall;
+  EXPECT_EQ(calls.Take(), (std::vector<PortCall>{OutputQueue, Purge, OutputQueue, Purge,  // the two exchanges
+                                                 OutputQueue, Purge, OutputQueue, Purge}));  // local access
 }
 
 TEST_F(PtyLinkTest, PortThatWentAwayEndsTheAttemptWithATimeout) {

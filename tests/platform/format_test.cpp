@@ -82,6 +82,16 @@ TEST(Parse, IntStrict) {
   for (const Case& c : cases) EXPECT_EQ(platform::ParseIntStrict(c.text), c.want) << "'" << c.text << "'";
 }
 
+TEST(Parse, IntTrimmedTakesBlanksAroundTheNumberOnly) {
+  struct Case { const char* text; std::optional<long long> want; };
+  const Case cases[] = {
+      {"12", 12}, {" -5 ", -5}, {"  9600", 9600}, {"3 ", 3}, {"\t4\r\n", 4},
+      {"1 2", std::nullopt}, {"+ 5", std::nullopt}, {"5x", std::nullopt}, {"  ", std::nullopt}, {"", std::nullopt},
+      {" 9223372036854775808", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::ParseIntTrimmed(c.text), c.want) << "'" << c.text << "'";
+}
+
 TEST(Parse, FloatStrict) {
   struct Case { const char* text; std::optional<double> want; };
   const Case cases[] = {

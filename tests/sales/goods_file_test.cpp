@@ -156,16 +156,36 @@ TEST(GoodsLoading, ARecordWithAControlByteOrTooLongForAFrameIsNotSent) {
   }
 }
 
+sales::GoodsLoadSummary Summary(int records, int notAccepted, int firstNotAccepted, int endedAt = 0) {
+  sales::GoodsLoadSummary summary;
+  summary.records = records;
+  summary.notAccepted = notAccepted;
+  summary.firstNotAccepted = firstNotAccepted;
+  summary.endedAt = endedAt;
+  return summary;
+}
+
 TEST(GoodsLoading, TheMessageSaysHowManyLinesWereNotAcceptedAndTheFirst) {
-  EXPECT_EQ(sales::GoodsLoadMessage({10, 0, 0}), QStringLiteral("Завершено"));
-  EXPECT_EQ(sales::GoodsLoadMessage({0, 0, 0}), QStringLiteral("Завершено"));
-  EXPECT_EQ(sales::GoodsLoadMessage({10, 2, 4}),
+  EXPECT_EQ(sales::GoodsLoadMessage(Summary(10, 0, 0)), QStringLiteral("Завершено"));
+  EXPECT_EQ(sales::GoodsLoadMessage(Summary(0, 0, 0)), QStringLiteral("Завершено"));
+  EXPECT_EQ(sales::GoodsLoadMessage(Summary(10, 2, 4)),
             QStringLiteral("Завершено\nНе записано строк: 2, первая из них - строка 4."));
   // A run that ended at an unanswered line: the lines before it that were not refused
   // were written.
-  EXPECT_EQ(sales::GoodsLoadMessage({1000, 2, 4, 7}),
+  EXPECT_EQ(sales::GoodsLoadMessage(Summary(1000, 2, 4, 7)),
             QStringLiteral("Ошибка! Таймаут устройства! Запись прервана на строке 7.\n"
                            "Записано строк: 5 из 1000, первая не записанная - строка 4."));
+  // A line the link sent nothing for: its reason, never a time-out; without a reason (the
+  // link told the user itself) only where the run ended.
+  sales::GoodsLoadSummary refused = Summary(3, 2, 2, 3);
+  refused.linkSentNothing = true;
+  refused.linkReason = QStringLiteral("Команда не отправлена.");
+  EXPECT_EQ(sales::GoodsLoadMessage(refused), QStringLiteral("Команда не отправлена.\nЗапись прервана на строке 3.\n"
+                                                             "Записано строк: 1 из 3, первая не записанная - строка 2."));
+  sales::GoodsLoadSummary noLink = Summary(3, 1, 1, 1);
+  noLink.linkSentNothing = true;
+  EXPECT_EQ(sales::GoodsLoadMessage(noLink),
+            QStringLiteral("Запись прервана на строке 1.\nЗаписано строк: 0 из 3, первая не записанная - строка 1."));
 }
 
 }  // namespace

@@ -208,12 +208,13 @@ TEST_F(GoodsWindowTest, WithoutALinkTheRunEndsAtTheFirstLine) {
     Form20->Button2->click();
     EXPECT_EQ(Form20->ProgressBar1->value(), 1);
   });
-  // The link's own message once, then the summary.
+  // The link's own message once, then the summary: nothing went out, so no time-out.
   EXPECT_EQ(presenter_.messages(),
             (QStringList{QStringLiteral("Ошибка выбора устройства подключения!"),
-                         QStringLiteral("Ошибка! Таймаут устройства! Запись прервана на строке 1.\n"
+                         QStringLiteral("Запись прервана на строке 1.\n"
                                         "Записано строк: 0 из 3, первая не записанная - строка 1.")}));
   EXPECT_TRUE(Requests().empty());
+  EXPECT_TRUE(Form20->StatusBar1->currentMessage().isEmpty());
 }
 
 TEST_F(GoodsWindowTest, AVeryLongLineIsLeftOutOfTheListAndNamed) {

@@ -156,6 +156,37 @@ TEST_F(RegisterParamsWindowTest, ReadFillsEveryControlFromTheReply) {
   EXPECT_TRUE(presenter_.lastMessage().startsWith(QStringLiteral("Печать дневных отчетов:\n  ")));
 }
 
+// The register may pad its decimal fields with blanks: the number still selects its item.
+TEST_F(RegisterParamsWindowTest, ABlankPaddedSpeedOrContrastStillSelectsItsItem) {
+  const struct {
+    const char* speed;
+    const char* contrast;
+    const char* speedShown;  // ComboBox2 starts at 2400
+    int contrastShown;       // ComboBox1 starts at item 0
+  } cases[] = {
+      {" 9600", "  3", "9600", 3},
+      {"19200 ", "4 ", "19200", 4},
+      {"  4800  ", " 1 ", "4800", 1},
+      {"115200", "2", "115200", 2},
+      {"96 00", "3x", "2400", 0},  // no whole number: the choice stays
+      {" ", "", "2400", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.speed + "' '" + c.contrast + "'");
+    const std::string fields = std::string(c.speed) + ";" + c.contrast + ";0000;00;0A;0B;32;";
+    Answer(0x28, "0000", fields);
+    presenter_.clear();
+    WithWindow([&] {
+      Form26->ComboBox2->setCurrentIndex(4);
+      Form26->Button7->click();
+      EXPECT_EQ(Form26->ComboBox2->currentText(), QString::fromLatin1(c.speedShown));
+      EXPECT_EQ(Form26->ComboBox1->currentIndex(), c.contrastShown);
+      EXPECT_EQ(Form26->Edit4->text(), QStringLiteral("32"));
+    });
+    EXPECT_EQ(presenter_.messages(), QStringList{QStringLiteral("Успешно!")});
+  }
+}
+
 TEST_F(RegisterParamsWindowTest, WriteSendsEveryBoxOnItsBitHiddenOnesIncluded) {
   Form2->ModelRules = session::ModelRulesFor(QStringLiteral("Velkor KT-V57"), false);  // CheckBox17 hidden
   OtherLinkMain relay(3);  // no port is touched
