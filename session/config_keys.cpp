@@ -110,6 +110,7 @@ QString ConfigMissingMessage() {
 bool EnsureConfigFile(const QString& path) {
   if (platform::FileExists(path)) return false;
   ui::ShowMessage(ConfigMissingMessage());
+  const platform::ProfileReportScope oneMessage;
   if (!platform::CreateProfile(path)) return true;  // said; the keys would fail the same way
   WriteKey(path, cfg::CountryCode, QStringLiteral("0"));
   WriteKey(path, cfg::ExtendedTax, QStringLiteral("1"));

@@ -10,6 +10,7 @@
 #include "link/link.h"
 #include "link/wrappers.h"
 #include "platform/cp1251.h"
+#include "platform/profile.h"
 #include "session/access_password.h"
 #include "session/config_keys.h"
 #include "session/input_check.h"
@@ -86,6 +87,7 @@ void TForm56::FormShow() {
 }
 
 void TForm56::FormClose() {
+  const platform::ProfileReportScope oneMessage;
   const QString ini = session::ConfigPath();
   session::WriteKey(ini, session::cfg::Ssid, Edit1->text());
   session::WriteKey(ini, session::cfg::AuthorizationMode, QString::number(ComboBox1->currentIndex()));
