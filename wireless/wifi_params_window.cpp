@@ -84,6 +84,7 @@ void TForm56::FormShow() {
   ComboBox2->setCurrentIndex(wireless::ModeIndex(session::ReadKey(ini, session::cfg::EncryptMode),
                                                  ComboBox2->count()));
   Edit2->setText(wireless::ReadAndSealSecret(ini, session::cfg::WiFiPassword));
+  shownPassword_ = Edit2->text();
 }
 
 void TForm56::FormClose() {
@@ -92,7 +93,12 @@ void TForm56::FormClose() {
   session::WriteKey(ini, session::cfg::Ssid, Edit1->text());
   session::WriteKey(ini, session::cfg::AuthorizationMode, QString::number(ComboBox1->currentIndex()));
   session::WriteKey(ini, session::cfg::EncryptMode, QString::number(ComboBox2->currentIndex()));
-  session::WriteSecretKey(ini, session::cfg::WiFiPassword, Edit2->text());
+  // A password left as shown keeps what the file holds, also a sealed one that cannot be
+  // opened now.
+  if (Edit2->text() != shownPassword_)
+    session::WriteSecretKey(ini, session::cfg::WiFiPassword, Edit2->text());
+  else
+    session::SealKeptSecret(ini, session::cfg::WiFiPassword);
 }
 
 void TForm56::RebuildPreview() {
