@@ -163,6 +163,51 @@ TEST_F(FullDiskTest, TheFirstStartSaysOnceThatItsKeysWereNotSaved) {
                                       false)}));
 }
 
+// A parameter file or the internal log saved on a full disk: the earlier file is said to
+// be kept only when there was one.
+TEST_F(FullDiskTest, TheEarlierFileIsNamedOnlyWhenThereWasOne) {
+  const struct Case {
+    const char* name;
+    const char* file;
+    std::function<void(const QString& path)> save;
+  } saves[] = {
+      {"server parameters", "acq.TX1",
+       [this](const QString& path) {
+         Form49->Edit1->setText(QStringLiteral("192.168.100.200"));
+         presenter_.answerFile(path);
+         Form49->Button5->click();
+       }},
+      {"internal log", "log.txt",
+       [this](const QString& path) {
+         Form57->Memo1->setPlainText(QStringLiteral("1;15.03.24 10:11;E1;0;srv;1;;ok;1;\n2;15.03.24 10:12;E2;"));
+         presenter_.answerFile(path);
+         Form57->Button8->click();
+       }},
+  };
+  const QString kept = QStringLiteral("Прежний файл оставлен без изменений.");
+  for (const Case& c : saves) {
+    for (const bool earlier : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (earlier ? ", over an earlier file" : ", no earlier file"));
+      const QString path = ws_.Path(QString::fromLatin1(c.file));
+      QFile::remove(path);
+      if (earlier) testsupport::PutFile(path, QByteArray(10, 'e'));
+      presenter_.clear();
+      {
+        testsupport::FileSizeLimit limit(20);
+        ASSERT_TRUE(limit.ok());
+        c.save(path);
+      }
+      EXPECT_EQ(FileBytes(path), earlier ? QByteArray(10, 'e') : QByteArray("<missing>"));
+      ASSERT_EQ(presenter_.messages().size(), 1);
+      const QString message = presenter_.lastMessage();
+      EXPECT_TRUE(message.startsWith(QStringLiteral("Не удалось записать файл %1: %2.")
+                                         .arg(QDir::toNativeSeparators(path), platform::SystemReason(EFBIG))))
+          << message.toStdString();
+      EXPECT_EQ(message.contains(kept), earlier) << message.toStdString();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace windowtest
 
