@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/cp1251.h"
 #include "platform/format.h"
+#include "platform/profile.h"
 #include "session/reply_judge.h"
 #include "status/status_bytes.h"
 #include "ui/presenter.h"
@@ -160,8 +161,11 @@ bool TForm1::SendDiagnosticRequest() {
 void TForm1::ApplyDiagnostic(const qzlink::TReply& reply, bool narrow) {
   TaxGroupCount = session::DecimalFieldOf(reply, 9);
   const QString ini = Form2->IniPath;
-  session::WriteKey(ini, session::cfg::Port, ComboBox1->currentText());
-  session::WriteKey(ini, session::cfg::Speed, ComboBox2->currentText());
+  {
+    const platform::ProfileReportScope oneMessage;
+    session::WriteKey(ini, session::cfg::Port, ComboBox1->currentText());
+    session::WriteKey(ini, session::cfg::Speed, ComboBox2->currentText());
+  }
   Form2->SerialBaud = connKind_ == 1 ? static_cast<int>(platform::ParseIntLenient(ComboBox2->currentText())) : 0;
   status::TakePaymentTypeCount(reply, QStringLiteral("Проверка состояния регистратора:\n  "));
   ModelName = FieldText(reply, 0);

@@ -9,6 +9,7 @@
 #include "session/session_state.h"
 #include "platform/clock.h"
 #include "platform/format.h"
+#include "platform/profile.h"
 #include "ui/presenter.h"
 #include "wireless/gprs_module_window.h"
 
@@ -24,6 +25,8 @@ constexpr int kDefaultBankSpeedIndex = 10;   // "115200"
 void TForm1::FormActivate() {
   if (activating_) return;
   activating_ = true;
+  // What the start writes into qzinit.ini and cannot: one message at the end.
+  const platform::ProfileReportScope oneMessage;
   // A link that is open stays as it is: its flag, its buttons and its port lists.
   const bool linkOpen = isConnected_;
   platform::ForceCNumericLocale();

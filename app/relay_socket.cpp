@@ -13,6 +13,7 @@
 #include "link/wrappers.h"
 #include "platform/clock.h"
 #include "platform/cp1251.h"
+#include "platform/profile.h"
 #include "ui/lamp.h"
 #include "ui/presenter.h"
 
@@ -147,8 +148,11 @@ void TForm1::Button25Click() {
 
 void TForm1::Button1Click() {
   const QString ini = Form2->IniPath.isEmpty() ? session::ConfigPath() : Form2->IniPath;
-  session::WriteKey(ini, session::cfg::Address, Edit1->text());
-  session::WriteKey(ini, session::cfg::IdDev, Edit2->text());
+  {
+    const platform::ProfileReportScope oneMessage;
+    session::WriteKey(ini, session::cfg::Address, Edit1->text());
+    session::WriteKey(ini, session::cfg::IdDev, Edit2->text());
+  }
   CloseRelaySocket();
   isConnected_ = false;
   SetControls();

@@ -13,6 +13,7 @@
 #include "link/link.h"
 #include "link/reply.h"
 #include "platform/cp1251.h"
+#include "platform/profile.h"
 #include "status/status_bytes.h"
 #include "status/window_flags.h"
 #include "ui/presenter.h"
@@ -130,6 +131,7 @@ void TForm14::Button6Click() {
 }
 
 void TForm14::Button7Click() {
+  const platform::ProfileReportScope oneMessage;
   const QString ini = session::ConfigPath();
   for (int i = 0; i < kSlotCount; ++i) {
     session::WriteKey(ini, session::cfg::CodeKeys[i], slots_[i].code->text());

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/profile.h"
 #include "session/config_keys.h"
 
 namespace console {
@@ -52,6 +53,7 @@ std::optional<QStringList> RecentKeysAfterOpen(const QStringList& entries, int c
 }
 
 void WriteRecentKeys(const QString& iniPath, const QStringList& keyValues) {
+  const platform::ProfileReportScope oneMessage;
   for (int i = 0; i < keyValues.size(); ++i) {
     std::string name;
     session::WriteKey(iniPath, FileKey(i + 1, name), keyValues[i]);

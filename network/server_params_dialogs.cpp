@@ -1,6 +1,7 @@
 #include "network/server_params_dialogs.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "platform/files.h"
 #include "ui/presenter.h"
@@ -11,9 +12,16 @@ QString ParamsFileFilter(const QString& suffix) {
   return QStringLiteral("Text files (*.%1 *.%2);;All files (*)").arg(suffix.toLower(), suffix.toUpper());
 }
 
-QString WriteFailedMessage(const QString& path, const QString& reason) {
-  return QStringLiteral("Не удалось записать файл %1: %2. Прежний файл оставлен без изменений. Ошибка.")
-      .arg(QDir::toNativeSeparators(path), reason);
+QString WriteFailedMessage(const QString& path, const QString& reason, bool earlier) {
+  return QStringLiteral("Не удалось записать файл %1: %2.%3 Ошибка.")
+      .arg(QDir::toNativeSeparators(path), reason,
+           earlier ? QStringLiteral(" Прежний файл оставлен без изменений.") : QString());
+}
+
+void SaveWholeFile(const QString& path, const QByteArray& bytes) {
+  const bool earlier = QFileInfo(path).isFile();
+  const platform::FileResult written = platform::ReplaceFile(path, bytes);
+  if (!written) ui::ShowMessage(WriteFailedMessage(path, written.reason, earlier));
 }
 
 QString NoFileMessage() { return QStringLiteral("Файл не выбран. Ошибка."); }
@@ -30,8 +38,7 @@ void SaveParamsFile(const ParamsFileDialogs& dialogs, const QStringList& lines) 
     return;
   }
   const QString path = WithDefaultSuffix(chosen, dialogs.suffix);
-  const platform::FileResult written = platform::ReplaceFile(path, EncodeParamsFile(lines));
-  if (!written) ui::ShowMessage(WriteFailedMessage(path, written.reason));
+  SaveWholeFile(path, EncodeParamsFile(lines));
 }
 
 std::optional<QStringList> LoadParamsFile(const ParamsFileDialogs& dialogs, const LineLimits& limits) {

@@ -2,6 +2,7 @@
 // messages the server windows show.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -26,13 +27,17 @@ void SaveParamsFile(const ParamsFileDialogs& dialogs, const QStringList& lines);
 // line that was too long when one was.
 std::optional<QStringList> LoadParamsFile(const ParamsFileDialogs& dialogs, const LineLimits& limits);
 
+// Writes bytes as the whole file at path; a failure is shown (WriteFailedMessage).
+void SaveWholeFile(const QString& path, const QByteArray& bytes);
+
 // The dialogs' filter: "Text files (*.tx2 *.TX2);;All files (*)" for "TX2".
 QString ParamsFileFilter(const QString& suffix);
 
 // The messages.
 QString NoFileMessage();
-// A save that failed: the file, the system's reason, and that the earlier file is kept.
-QString WriteFailedMessage(const QString& path, const QString& reason);
+// A save that failed: the file, the system's reason, and, when there was an earlier file,
+// that it is kept.
+QString WriteFailedMessage(const QString& path, const QString& reason, bool earlier);
 QString LineTooLongMessage(int line, int limit);
 
 }  // namespace network

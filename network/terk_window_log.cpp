@@ -14,7 +14,6 @@
 #include "network/server_window_steps.h"
 #include "network/terk_window.h"
 #include "platform/cp1251.h"
-#include "platform/files.h"
 #include "session/access_password.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
@@ -190,7 +189,5 @@ void TForm57::Button8Click() {
       QString(), QStringLiteral("Text files (*.txt *.TXT);;All files (*.*)"), QDir::currentPath());
   if (chosen.isEmpty()) return;
   const QString path = network::WithDefaultSuffix(chosen, QStringLiteral("txt"));
-  const QByteArray bytes = network::InternalLogFileBytes(network::MemoLines(Memo1->toPlainText()));
-  const platform::FileResult written = platform::ReplaceFile(path, bytes);
-  if (!written) ui::ShowMessage(network::WriteFailedMessage(path, written.reason));
+  network::SaveWholeFile(path, network::InternalLogFileBytes(network::MemoLines(Memo1->toPlainText())));
 }

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "platform/cp1251.h"
 #include "platform/files.h"
@@ -80,16 +81,90 @@ ProfileWriteReport& WriteReport() {
   return report;
 }
 
-// A failure: said on standard error and to the installed report.
-void Report(const QString& message) {
+// Said on standard error and to the installed report.
+void Say(const QString& message) {
   std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
   std::fflush(stderr);
   if (WriteReport()) WriteReport()(message);
 }
 
-void ReportFailedWrite(const QString& file, const QString& section, const QString& key, const FileResult& failure) {
-  Report(QStringLiteral("Не удалось записать файл %1: %2.\nЗначение [%3] %4 не сохранено, файл оставлен без изменений.")
-             .arg(file, failure.reason, section, key));
+// A key that could not be written; `earlier`: a file was there before the write.
+struct FailedWrite {
+  QString file;
+  QString reason;
+  QString key;
+  bool earlier = false;
+};
+
+// One thing to report: a notice, or a failed write when the notice is empty.
+struct Pending {
+  QString notice;
+  FailedWrite write;
+};
+
+// What the open scopes gathered, and the files a write replaced meanwhile.
+struct Gathered {
+  int depth = 0;
+  QVector<Pending> items;
+  QStringList changed;
+};
+
+Gathered& Gathering() {
+  static Gathered gathered;
+  return gathered;
+}
+
+bool SameGroup(const FailedWrite& a, const FailedWrite& b) { return a.file == b.file && a.reason == b.reason; }
+
+// The failed writes of one file with one reason, with every key they missed.
+QString FailedWritesText(const QVector<Pending>& items, int first, const QStringList& changed) {
+  const FailedWrite& head = items[first].write;
+  QStringList keys;
+  for (int i = first; i < items.size(); ++i)
+    if (items[i].notice.isEmpty() && SameGroup(items[i].write, head) && !keys.contains(items[i].write.key))
+      keys.append(items[i].write.key);
+  QString text = QStringLiteral("Не удалось записать файл %1: %2.\n").arg(head.file, head.reason);
+  text += keys.size() == 1 ? QStringLiteral("Значение %1 не сохранено").arg(keys.first())
+                           : QStringLiteral("Значения %1 не сохранены").arg(keys.join(QStringLiteral(", ")));
+  // Only a file that was there and that no write of the action replaced stayed as it was.
+  if (head.earlier && !changed.contains(head.file)) text += QStringLiteral(", файл оставлен без изменений");
+  return text + u'.';
+}
+
+// The gathered items as one message, in the order they came; a file's failed writes
+// with one reason go together where the first of them came.
+QString Message(const QVector<Pending>& items, const QStringList& changed) {
+  QStringList parts;
+  for (int i = 0; i < items.size(); ++i) {
+    if (!items[i].notice.isEmpty()) {
+      parts.append(items[i].notice);
+      continue;
+    }
+    bool said = false;
+    for (int j = 0; j < i && !said; ++j) said = items[j].notice.isEmpty() && SameGroup(items[j].write, items[i].write);
+    if (!said) parts.append(FailedWritesText(items, i, changed));
+  }
+  return parts.join(QStringLiteral("\n\n"));
+}
+
+// Reported at once, or with the open scope's message.
+void Report(const Pending& item) {
+  Gathered& g = Gathering();
+  if (g.depth > 0) {
+    g.items.append(item);
+    return;
+  }
+  Say(Message({item}, {}));
+}
+
+void ReportFailedWrite(const QString& file, const QString& section, const QString& key, bool earlier,
+                       const FileResult& failure) {
+  Report({QString(), {file, failure.reason, QStringLiteral("[%1] %2").arg(section, key), earlier}});
+}
+
+void NoteChanged(const QString& file) {
+  Gathered& g = Gathering();
+  if (g.depth > 0 && !g.changed.contains(file)) g.changed.append(file);
 }
 
 QString TrimBlanks(QStringView s) {
@@ -242,28 +317,46 @@ bool WriteProfileString(const QString& file, const QString& section, const QStri
     FileResult read;
     const auto old = ReadBytes(file, &read);
     if (!old) {  // never replace a file that could not be read
-      ReportFailedWrite(file, s, k, read);
+      ReportFailedWrite(file, s, k, info.isFile(), read);
       return false;
     }
     bytes = *old;
   }
   const FileResult written = ReplaceFile(file, Join(WithKey(bytes, s, k, value)));
-  if (!written) ReportFailedWrite(file, s, k, written);
-  return written.ok();
+  if (!written) {
+    ReportFailedWrite(file, s, k, info.isFile(), written);
+    return false;
+  }
+  NoteChanged(file);
+  return true;
 }
 
 bool CreateProfile(const QString& file) {
   FileReplacement created(file);
   FileResult made = created.Open();
   if (made) made = created.CommitNew();
+  if (made) NoteChanged(file);
   if (!made && !FileExists(file)) {
-    Report(QStringLiteral("Не удалось создать файл %1: %2.").arg(file, made.reason));
+    ReportProfileNotice(QStringLiteral("Не удалось создать файл %1: %2.").arg(file, made.reason));
     return false;
   }
   return true;
 }
 
 void SetProfileWriteReport(ProfileWriteReport report) { WriteReport() = std::move(report); }
+
+ProfileReportScope::ProfileReportScope() { ++Gathering().depth; }
+
+ProfileReportScope::~ProfileReportScope() {
+  Gathered& g = Gathering();
+  if (--g.depth > 0) return;
+  // Taken first: the report may run an event loop in which another action writes.
+  const QVector<Pending> items = std::exchange(g.items, {});
+  const QStringList changed = std::exchange(g.changed, {});
+  if (!items.isEmpty()) Say(Message(items, changed));
+}
+
+void ReportProfileNotice(const QString& text) { Report({text, {}}); }
 
 bool FileExists(const QString& file) { return QFileInfo(file).isFile(); }
 

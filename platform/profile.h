@@ -20,15 +20,30 @@ int ReadProfileInt(const QString& file, const QString& section, const QString& k
 // Creates file, section and key as needed; changes only that key's line, every other
 // byte of the file stays as it was; the file is replaced whole or not at all.
 // false when it cannot write: a file that cannot be read or replaced is then left as it
-// was, and the failure, naming the file and the reason, goes to standard error and to
-// the installed report.
+// was, and the failure, naming the file, the reason and the key, is reported (below).
 bool WriteProfileString(const QString& file, const QString& section, const QString& key,
                         const QString& value);
 
-// Where a failed write is reported besides standard error (the program shows a message);
-// an empty function: nowhere.
+// Where a failure is reported besides standard error (the program shows a message); an
+// empty function: nowhere.
 using ProfileWriteReport = std::function<void(const QString& message)>;
 void SetProfileWriteReport(ProfileWriteReport report);
+
+// While one lives, the failures of profile writes and the notices below are gathered and
+// reported once, as one message, when the outermost one ends: an action that writes
+// several keys says one message, naming each file, its reason and its keys. Inner scopes
+// report nothing of their own. Without a scope each failure is reported at once.
+class ProfileReportScope {
+ public:
+  ProfileReportScope();
+  ~ProfileReportScope();
+  ProfileReportScope(const ProfileReportScope&) = delete;
+  ProfileReportScope& operator=(const ProfileReportScope&) = delete;
+};
+
+// A notice about a setting (a value that could not be sealed, ...), reported as a failed
+// write is: with the open scope's message, or at once.
+void ReportProfileNotice(const QString& text);
 
 bool FileExists(const QString& file);
 

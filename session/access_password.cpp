@@ -5,15 +5,8 @@
 
 #include "session/config_keys.h"
 #include "platform/cp1251.h"
-#include "platform/profile.h"
 
 namespace session {
-
-namespace {
-
-constexpr const char* kSealedPrefix = "enc1:";
-
-}  // namespace
 
 QString ConfigPath() {
   if (Form2 != nullptr && !Form2->IniPath.isEmpty()) return Form2->IniPath;
@@ -31,13 +24,6 @@ bool AccessPasswordLost() {
   return true;
 }
 
-void SealAccessPassword(const QString& path) {
-  const TextKey& key = cfg::AccessPassword;
-  // Read with a wide room so that a sealed value is seen whole.
-  const QString stored = platform::ReadProfileString(path, QString::fromUtf8(key.section),
-                                                     QString::fromUtf8(key.key), QString(), 4096);
-  if (stored.isEmpty() || stored.startsWith(QString::fromUtf8(kSealedPrefix))) return;
-  WriteSecretKey(path, key, ReadSecretKey(path, key));
-}
+void SealAccessPassword(const QString& path) { SealKeptSecret(path, cfg::AccessPassword); }
 
 }  // namespace session

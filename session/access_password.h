@@ -21,7 +21,8 @@ std::string DefaultAccessPasswordCp1251();
 // it must be typed again, and no command goes with an empty password in its place.
 bool AccessPasswordLost();
 
-// Seals a value kept in the clear, in place; a sealed or missing value is left alone.
+// Seals a value kept in the clear, in place; a sealed or missing value is left alone
+// (see SealKeptSecret).
 void SealAccessPassword(const QString& path);
 
 }  // namespace session

@@ -35,6 +35,8 @@ int ReadIntText(const QString& file, const TextKey& key) {
 
 namespace {
 
+constexpr const char* kSealedPrefix = "enc1:";
+
 QString KeyName(const TextKey& key) {
   return QStringLiteral("[%1] %2").arg(QString::fromUtf8(key.section), QString::fromUtf8(key.key));
 }
@@ -60,9 +62,18 @@ void ReportUnopenedSecret(const QString& file, const TextKey& key, const QString
   ui::ShowMessage(text);
 }
 
+// The keys whose clear value was reported as not sealed.
+QStringList& UnsealedSecrets() {
+  static QStringList reported;
+  return reported;
+}
+
 }  // namespace
 
-void ForgetReportedSecrets() { ReportedSecrets().clear(); }
+void ForgetReportedSecrets() {
+  ReportedSecrets().clear();
+  UnsealedSecrets().clear();
+}
 
 std::optional<QString> OpenSecretKey(const QString& file, const TextKey& key, QString* why) {
   const std::optional<QString> stored =
@@ -95,12 +106,31 @@ bool WriteSecretKey(const QString& file, const TextKey& key, const QString& clea
   QString why;
   const QString sealed = platform::ProtectSecret(clear, &why);
   if (sealed.isEmpty()) {
-    ui::ShowMessage(QStringLiteral("Значение %1 не сохранено в файле %2: его не удалось зашифровать (%3).\n"
-                                   "Открытым текстом оно не записывается.")
-                        .arg(KeyName(key), file, why));
+    platform::ReportProfileNotice(
+        QStringLiteral("Значение %1 не сохранено в файле %2: его не удалось зашифровать (%3).\n"
+                       "Открытым текстом оно не записывается.")
+            .arg(KeyName(key), file, why));
     return false;
   }
   return WriteKey(file, key, sealed);
+}
+
+void SealKeptSecret(const QString& file, const TextKey& key) {
+  const std::optional<QString> stored =
+      platform::ReadProfileValue(file, QString::fromUtf8(key.section), QString::fromUtf8(key.key));
+  if (!stored || stored->isEmpty() || stored->startsWith(QLatin1String(kSealedPrefix))) return;
+  QString why;
+  const QString sealed = platform::ProtectSecret(platform::CutToRoom(*stored, key.room), &why);
+  if (!sealed.isEmpty()) {
+    WriteKey(file, key, sealed);
+    return;
+  }
+  if (UnsealedSecrets().contains(KeyName(key))) return;
+  UnsealedSecrets().append(KeyName(key));
+  platform::ReportProfileNotice(
+      QStringLiteral("Значение %1 в файле %2 не удалось зашифровать: %3.\n"
+                     "Оно остаётся в файле открытым текстом, как введено, пока его не удастся зашифровать.")
+          .arg(KeyName(key), file, why));
 }
 
 QString ConfigMissingMessage() {
@@ -110,6 +140,7 @@ QString ConfigMissingMessage() {
 bool EnsureConfigFile(const QString& path) {
   if (platform::FileExists(path)) return false;
   ui::ShowMessage(ConfigMissingMessage());
+  const platform::ProfileReportScope oneMessage;
   if (!platform::CreateProfile(path)) return true;  // said; the keys would fail the same way
   WriteKey(path, cfg::CountryCode, QStringLiteral("0"));
   WriteKey(path, cfg::ExtendedTax, QStringLiteral("1"));

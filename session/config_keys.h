@@ -111,15 +111,19 @@ int ReadIntText(const QString& file, const TextKey& key);
 // A secret in the clear. A sealed value that cannot be opened reads as the key's default
 // and is reported once (which key, and that it must be typed again).
 QString ReadSecretKey(const QString& file, const TextKey& key);
-// Every key is reported again after this.
+// Every key is reported again after this (unopened and unsealed values alike).
 void ForgetReportedSecrets();
 // The same without the report: nullopt (and *why) when a sealed value cannot be opened.
 std::optional<QString> OpenSecretKey(const QString& file, const TextKey& key, QString* why = nullptr);
 bool WriteKey(const QString& file, const TextKey& key, const QString& value);
 bool WriteKey(const QString& file, const IntKey& key, const QString& value);
-// Sealed, never in the clear: a value that cannot be sealed is not written, with a
-// message saying so and why.
+// A new value, sealed, never in the clear: a value that cannot be sealed is not written,
+// with a message saying so and why.
 bool WriteSecretKey(const QString& file, const TextKey& key, const QString& clear);
+// The value the file keeps, sealed in place when it is in the clear; a sealed value
+// (opened or not) and a missing one stay as they are. A clear value that cannot be sealed
+// stays as it was typed, and that is said once per start for each key.
+void SealKeptSecret(const QString& file, const TextKey& key);
 
 // The creation check: when no file exists at path, shows the creation message, creates
 // the file and writes the five first keys. True when no file was there (a creation that

@@ -10,6 +10,7 @@
 #include "link/link.h"
 #include "link/wrappers.h"
 #include "platform/cp1251.h"
+#include "platform/profile.h"
 #include "session/access_password.h"
 #include "session/config_keys.h"
 #include "session/input_check.h"
@@ -83,14 +84,21 @@ void TForm56::FormShow() {
   ComboBox2->setCurrentIndex(wireless::ModeIndex(session::ReadKey(ini, session::cfg::EncryptMode),
                                                  ComboBox2->count()));
   Edit2->setText(wireless::ReadAndSealSecret(ini, session::cfg::WiFiPassword));
+  shownPassword_ = Edit2->text();
 }
 
 void TForm56::FormClose() {
+  const platform::ProfileReportScope oneMessage;
   const QString ini = session::ConfigPath();
   session::WriteKey(ini, session::cfg::Ssid, Edit1->text());
   session::WriteKey(ini, session::cfg::AuthorizationMode, QString::number(ComboBox1->currentIndex()));
   session::WriteKey(ini, session::cfg::EncryptMode, QString::number(ComboBox2->currentIndex()));
-  session::WriteSecretKey(ini, session::cfg::WiFiPassword, Edit2->text());
+  // A password left as shown keeps what the file holds, also a sealed one that cannot be
+  // opened now.
+  if (Edit2->text() != shownPassword_)
+    session::WriteSecretKey(ini, session::cfg::WiFiPassword, Edit2->text());
+  else
+    session::SealKeptSecret(ini, session::cfg::WiFiPassword);
 }
 
 void TForm56::RebuildPreview() {

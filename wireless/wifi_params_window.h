@@ -43,6 +43,9 @@ class TForm56 : public ui::Form, public Ui::TForm56 {
   bool CheckParams() const;
 
   wireless::WiFiParams kept_;
+  // The password the showing put into Edit2: closing replaces the kept one only with
+  // another value.
+  QString shownPassword_;
 };
 
 extern TForm56* Form56;

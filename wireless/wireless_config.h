@@ -8,7 +8,7 @@
 namespace wireless {
 
 // The secret in the clear (its room applies to the clear value). A value found in the
-// clear is used and rewritten sealed.
+// clear is used and rewritten sealed (see session::SealKeptSecret).
 QString ReadAndSealSecret(const QString& ini, const session::TextKey& key);
 
 }  // namespace wireless

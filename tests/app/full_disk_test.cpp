@@ -1,10 +1,14 @@
 // A disk that fills up part-way (the file-size limit makes the real writes fail with
 // EFBIG) while the program replaces each kind of file it writes: the earlier file keeps
-// its bytes, a message names the file, and no temporary file is left beside it.
+// its bytes, a message names the file, and no temporary file is left beside it. An action
+// that writes several keys of qzinit.ini says one message for all of them.
 #include "support/window_fixture.h"
 
 #include <functional>
 
+#include "connect_fixture.h"
+#include "console/command_test_window.h"
+#include "console/script_runner_window.h"
 #include "network/acquirer_server_window.h"
 #include "network/terk_window.h"
 #include "platform/files.h"
@@ -12,6 +16,7 @@
 #include "session/config_keys.h"
 #include "status/flash_memory_window.h"
 #include "support/file_faults.h"
+#include "wireless/wifi_params_window.h"
 
 namespace windowtest {
 namespace {
@@ -79,5 +84,152 @@ TEST_F(FullDiskTest, TheEarlierFileStaysAndTheMessageNamesIt) {
   }
 }
 
+// The one message of an action whose writes of qzinit.ini all failed on a full disk.
+QString KeysNotSaved(const QString& ini, const QStringList& keys, bool kept) {
+  return QStringLiteral("Не удалось записать файл %1: %2.\n%3 %4 %5%6.")
+      .arg(ini, platform::SystemReason(EFBIG), keys.size() == 1 ? QStringLiteral("Значение") : QStringLiteral("Значения"),
+           keys.join(QStringLiteral(", ")), keys.size() == 1 ? QStringLiteral("не сохранено") : QStringLiteral("не сохранены"),
+           kept ? QStringLiteral(", файл оставлен без изменений") : QString());
+}
+
+TEST_F(FullDiskTest, AnActionThatWritesSeveralKeysSaysOneMessage) {
+  const QString script = ws_.Path(QStringLiteral("script.txt"));
+  testsupport::PutFile(script, "21135790;\r\n");
+  const struct Case {
+    const char* name;
+    std::function<void()> act;
+    QStringList keys;
+  } cases[] = {
+      {"command test save",
+       [] {
+         Form14->Edit6->setText(QStringLiteral("21"));
+         Form14->Edit1->setText(QStringLiteral("135790;"));
+         Form14->Button7->click();
+       },
+       {"[Commands] Code1", "[Commands] Params1", "[Commands] Code2", "[Commands] Params2", "[Commands] Code3",
+        "[Commands] Params3", "[Commands] Code4", "[Commands] Params4"}},
+      {"WiFi window closed",
+       [this] {
+         ShowModal(Form56, [] {
+           Form56->Edit1->setText(QStringLiteral("office"));
+           Form56->Edit2->setText(QStringLiteral("wifipass"));
+         });
+       },
+       {"[Wi-Fi Settings] SSID", "[Wi-Fi Settings] AutorizationMode", "[Wi-Fi Settings] EncryptMode",
+        "[Wi-Fi Settings] Password"}},
+      {"script runner's recent files",
+       [this, script] {
+         presenter_.answerFile(script);
+         Form28->Button5Click();
+       },
+       {"[Files] File1", "[Files] File2", "[Files] File3", "[Files] File4", "[Files] File5"}},
+      {"relay settings kept by the close button",
+       [] {
+         Form1->Edit1->setText(QStringLiteral("10.0.0.7"));
+         Form1->Edit2->setText(QStringLiteral("000000001"));
+         Form1->Button1->click();
+       },
+       {"[Communication] Address", "[Communication] IDDEV"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QByteArray earlier = ReadIni();
+    presenter_.clear();
+    {
+      testsupport::FileSizeLimit limit(200);
+      ASSERT_TRUE(limit.ok());
+      c.act();
+    }
+    EXPECT_EQ(ReadIni(), earlier);
+    EXPECT_EQ(presenter_.messages(), QStringList{KeysNotSaved(IniFile(), c.keys, true)});
+  }
+}
+
+TEST_F(FullDiskTest, TheFirstStartSaysOnceThatItsKeysWereNotSaved) {
+  ASSERT_TRUE(QFile::remove(IniFile()));
+  presenter_.clear();
+  {
+    testsupport::FileSizeLimit limit(10);  // the file is made, no key fits
+    ASSERT_TRUE(limit.ok());
+    Form1->FormActivate();
+  }
+  EXPECT_EQ(ReadIni(), QByteArray());
+  // Made by this start: not "left as it was".
+  EXPECT_EQ(presenter_.messages(),
+            (QStringList{session::ConfigMissingMessage(),
+                         KeysNotSaved(IniFile(),
+                                      {"[CountryMode] Country code", "[Fiscal Printer] ExtendedTax", "[LogFile] Log",
+                                       "[LogFile] LogName", "[Fiscal Printer] smallform"},
+                                      false)}));
+}
+
+// A parameter file or the internal log saved on a full disk: the earlier file is said to
+// be kept only when there was one.
+TEST_F(FullDiskTest, TheEarlierFileIsNamedOnlyWhenThereWasOne) {
+  const struct Case {
+    const char* name;
+    const char* file;
+    std::function<void(const QString& path)> save;
+  } saves[] = {
+      {"server parameters", "acq.TX1",
+       [this](const QString& path) {
+         Form49->Edit1->setText(QStringLiteral("192.168.100.200"));
+         presenter_.answerFile(path);
+         Form49->Button5->click();
+       }},
+      {"internal log", "log.txt",
+       [this](const QString& path) {
+         Form57->Memo1->setPlainText(QStringLiteral("1;15.03.24 10:11;E1;0;srv;1;;ok;1;\n2;15.03.24 10:12;E2;"));
+         presenter_.answerFile(path);
+         Form57->Button8->click();
+       }},
+  };
+  const QString kept = QStringLiteral("Прежний файл оставлен без изменений.");
+  for (const Case& c : saves) {
+    for (const bool earlier : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (earlier ? ", over an earlier file" : ", no earlier file"));
+      const QString path = ws_.Path(QString::fromLatin1(c.file));
+      QFile::remove(path);
+      if (earlier) testsupport::PutFile(path, QByteArray(10, 'e'));
+      presenter_.clear();
+      {
+        testsupport::FileSizeLimit limit(20);
+        ASSERT_TRUE(limit.ok());
+        c.save(path);
+      }
+      EXPECT_EQ(FileBytes(path), earlier ? QByteArray(10, 'e') : QByteArray("<missing>"));
+      ASSERT_EQ(presenter_.messages().size(), 1);
+      const QString message = presenter_.lastMessage();
+      EXPECT_TRUE(message.startsWith(QStringLiteral("Не удалось записать файл %1: %2.")
+                                         .arg(QDir::toNativeSeparators(path), platform::SystemReason(EFBIG))))
+          << message.toStdString();
+      EXPECT_EQ(message.contains(kept), earlier) << message.toStdString();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace windowtest
+
+namespace apptest {
+namespace {
+
+// A connection writes Port and Speed; on a full disk both fail and one message says so.
+TEST_F(ConnectTest, PortAndSpeedThatCannotBeSavedGiveOneMessage) {
+  Start(QByteArray("; a comment line that makes the file long\r\n").repeated(10));
+  const QByteArray earlier = ReadIni();
+  {
+    testsupport::FileSizeLimit limit(200);
+    ASSERT_TRUE(limit.ok());
+    Form1->Button3->click();
+  }
+  EXPECT_TRUE(Connected());
+  EXPECT_EQ(ReadIni(), earlier);
+  EXPECT_EQ(presenter_->messages(),
+            QStringList{QStringLiteral("Не удалось записать файл %1: %2.\nЗначения [Communication] Port, "
+                                       "[Communication] Speed не сохранены, файл оставлен без изменений.")
+                            .arg(IniFile(), platform::SystemReason(EFBIG))});
+}
+
+}  // namespace
+}  // namespace apptest

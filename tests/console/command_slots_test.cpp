@@ -74,7 +74,7 @@ TEST_F(CommandWindowTest, RestoreWithoutTheSectionEmptiesTheSlots) {
   EXPECT_TRUE(Form14->Edit1->text().isEmpty());
 }
 
-TEST_F(CommandWindowTest, ASaveThatCannotBeWrittenIsReportedForEachKey) {
+TEST_F(CommandWindowTest, ASaveThatCannotBeWrittenIsReportedOnceWithEveryKey) {
   // The configuration file's name taken by a folder: nothing can be written there.
   const QString elsewhere = ws_.Path(QStringLiteral("elsewhere"));
   ASSERT_TRUE(QDir().mkpath(elsewhere + QStringLiteral("/qzinit.ini")));
@@ -82,12 +82,13 @@ TEST_F(CommandWindowTest, ASaveThatCannotBeWrittenIsReportedForEachKey) {
   FillSlots({{{"21", "a;"}, {"", ""}, {"", ""}, {"", ""}}});
   Form14->Button7Click();
   const QStringList shown = presenter_.messages();
-  ASSERT_EQ(shown.size(), 8);
-  for (const QString& message : shown)
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Не удалось записать файл ") + elsewhere + QStringLiteral("/qzinit.ini")))
-        << message.toStdString();
-  EXPECT_TRUE(shown[0].contains(QStringLiteral("[Commands] Code1")));
-  EXPECT_TRUE(shown[7].contains(QStringLiteral("[Commands] Params4")));
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Не удалось записать файл ") + elsewhere + QStringLiteral("/qzinit.ini")))
+      << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].endsWith(QStringLiteral(
+      "Значения [Commands] Code1, [Commands] Params1, [Commands] Code2, [Commands] Params2, [Commands] Code3, "
+      "[Commands] Params3, [Commands] Code4, [Commands] Params4 не сохранены.")))
+      << shown[0].toStdString();
   EXPECT_TRUE(QFileInfo(elsewhere + QStringLiteral("/qzinit.ini")).isDir());
   QDir::setCurrent(ws_.Path(QString()));
 }

@@ -5,7 +5,9 @@
 #include <QTemporaryDir>
 #include <climits>
 
+#include "platform/files.h"
 #include "platform/profile.h"
+#include "support/file_faults.h"
 
 namespace {
 
@@ -204,6 +206,75 @@ TEST_F(ProfileTest, WriteFailsWhereItCannotWrite) {
   ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.ini"));
   EXPECT_FALSE(platform::WriteProfileString(Path("folder.ini"), "S", "k", "v"));
   EXPECT_FALSE(platform::FileExists(Path("folder.ini")));
+}
+
+// The failures of one action, gathered by a scope: one report when the outermost ends,
+// naming the file, the reason and each key; "left as it was" only when it was so.
+TEST_F(ProfileTest, AScopeReportsItsFailedWritesOnce) {
+  const QByteArray earlier = "[S]\r\nk=1\r\n" + QByteArray("; padding line\r\n").repeated(8);  // 142 bytes
+  const QString big(250, QLatin1Char('v'));  // no file with it fits
+  const QString reason = platform::SystemReason(EFBIG);
+  struct Case {
+    const char* name;
+    bool earlierFile;
+    std::function<void(const QString& ini)> writes;
+    QString tail;  // what the report says after the file and the reason
+    QByteArray after;
+  };
+  const QByteArray replaced = QByteArray(earlier).replace("k=1", "k=2");
+  const Case cases[] = {
+      {"two keys of a file that was there", true,
+       [&](const QString& ini) {
+         platform::WriteProfileString(ini, "S", "a", big);
+         platform::WriteProfileString(ini, "T", "b", big);
+       },
+       "Значения [S] a, [T] b не сохранены, файл оставлен без изменений.", earlier},
+      {"nested scopes fold into the outermost", true,
+       [&](const QString& ini) {
+         {
+           const platform::ProfileReportScope inner;
+           platform::WriteProfileString(ini, "S", "a", big);
+         }
+         platform::WriteProfileString(ini, "S", "b", big);
+       },
+       "Значения [S] a, [S] b не сохранены, файл оставлен без изменений.", earlier},
+      {"one write replaced the file, a later one did not", true,
+       [&](const QString& ini) {
+         platform::WriteProfileString(ini, "S", "k", "2");
+         platform::WriteProfileString(ini, "S", "a", big);
+       },
+       "Значение [S] a не сохранено.", replaced},
+      {"no earlier file", false,
+       [&](const QString& ini) {
+         platform::WriteProfileString(ini, "S", "a", big);
+         platform::WriteProfileString(ini, "S", "b", big);
+       },
+       "Значения [S] a, [S] b не сохранены.", "<missing>"},
+      {"a notice goes with the failures", true,
+       [&](const QString& ini) {
+         platform::WriteProfileString(ini, "S", "a", big);
+         platform::ReportProfileNotice("notice");
+         platform::WriteProfileString(ini, "S", "b", big);
+       },
+       "Значения [S] a, [S] b не сохранены, файл оставлен без изменений.\n\nnotice", earlier},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(Path());
+    if (c.earlierFile) Put(earlier);
+    QStringList reports;
+    platform::SetProfileWriteReport([&](const QString& message) { reports << message; });
+    {
+      testsupport::FileSizeLimit limit(200);
+      ASSERT_TRUE(limit.ok());
+      const platform::ProfileReportScope action;
+      c.writes(Path());
+      EXPECT_TRUE(reports.isEmpty());  // nothing before the action ends
+    }
+    platform::SetProfileWriteReport(nullptr);
+    EXPECT_EQ(reports, QStringList{QStringLiteral("Не удалось записать файл %1: %2.\n").arg(Path(), reason) + c.tail});
+    EXPECT_EQ(Bytes(), c.after);
+  }
 }
 
 }  // namespace
