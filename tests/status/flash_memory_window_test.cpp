@@ -217,6 +217,7 @@ TEST_F(FlashMemoryWindowTest, StopAndEscEndAReadAfterTheRunningBlock) {
     TakeRequests();
     presenter_.clear();
     const QString path = ws_.Path(QStringLiteral("stopped.bin"));
+    QFile::remove(path + QStringLiteral(".part"));  // the first stop's, kept beside otherwise
     WithWindow([&] {
       if (escape) {
         QCoreApplication::postEvent(Form7, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
