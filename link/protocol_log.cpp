@@ -44,8 +44,10 @@ std::string CurrentDirectory() {
 
 ProtocolLog::ProtocolLog() : time_(LocalNow) {}
 
+// Called at each connection that logs: a failed write is said again once in it.
 void ProtocolLog::SetFileName(std::string_view name) {
   if (fileName_ != name) refusalShown_ = false;
+  writeFailureShown_ = false;
   fileName_ = std::string(name);
 }
 
@@ -66,8 +68,8 @@ std::string ProtocolLog::CommentLine(const LogTime& t, std::string_view head) {
 
 // The log is appended to its owner's regular file only, opened anew for every write
 // (created readable by its owner only; a file found wider is narrowed when it is the
-// user's own). A log that cannot be opened is skipped and the exchange goes on; a
-// failed write is not reported.
+// user's own). A log that cannot be opened or written is skipped and the exchange goes
+// on; the user is told once.
 QString ProtocolLog::Write(std::string_view head, std::string_view body, bool noComments) {
   if (fileName_.empty()) return {};
   if (path_.empty()) path_ = CurrentDirectory() + "/" + fileName_;
@@ -88,9 +90,11 @@ QString ProtocolLog::Write(std::string_view head, std::string_view body, bool no
     if (!noComments) text = CommentLine(t, head);
     text.append(body).append(kLineEnd);
   }
-  platform::WriteAll(fd, text);
+  const platform::FileResult written = platform::WriteAll(fd, text);
   ::close(fd);
-  return {};
+  if (written || writeFailureShown_) return {};
+  writeFailureShown_ = true;
+  return QStringLiteral("Запись в файл протокола %1 не удалась: %2.").arg(path, written.reason);
 }
 
 }  // namespace qzlink

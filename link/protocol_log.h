@@ -2,7 +2,7 @@
 // port and a comment line and a body line per entry. Bytes are written as held
 // (Windows-1251 text, raw reply bytes); lines end with CR LF. The file is created
 // readable and writable by its owner only; a symbolic link, FIFO, device or folder
-// under its name is never written.
+// under its name is never written. A write that fails is said once per connection.
 #pragma once
 
 #include "link/link.h"
@@ -38,8 +38,9 @@ class ProtocolLog {
 
   // Empty head: session start. Head without body: session end. Both: the comment line
   // with the head (left out when noComments) and the body line. Returns a message for the
-  // user the first time the file cannot be opened under this name (naming it and the
-  // reason), else nothing.
+  // user the first time the file cannot be opened under this name, and the first time in
+  // a connection (from one SetFileName to the next) that a write to it fails, naming the
+  // file and the reason; else nothing.
   QString Write(std::string_view head, std::string_view body, bool noComments);
 
   // The lines as written, line end included.
@@ -52,6 +53,7 @@ class ProtocolLog {
   std::string path_;
   TimeSource time_;
   bool refusalShown_ = false;
+  bool writeFailureShown_ = false;
 };
 
 }  // namespace qzlink

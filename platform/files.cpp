@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 
 namespace platform {
@@ -31,14 +33,66 @@ std::pair<QByteArray, QByteArray> SplitPath(const QByteArray& path) {
 
 // What stands under a name, not following a link: a failure for anything but a regular
 // file; ok with *exists false when nothing does.
-FileResult CheckRegularOrMissing(const QByteArray& path, bool* exists, mode_t* mode) {
-  struct stat st {};
+FileResult CheckRegularOrMissing(const QByteArray& path, bool* exists, struct stat* st) {
   *exists = false;
-  if (::lstat(path.constData(), &st) != 0) return errno == ENOENT ? FileResult{} : FileResult::FromErrno(errno);
-  if (!S_ISREG(st.st_mode)) return FileResult::Failed(KindReason(st.st_mode));
+  if (::lstat(path.constData(), st) != 0) return errno == ENOENT ? FileResult{} : FileResult::FromErrno(errno);
+  if (!S_ISREG(st->st_mode)) return FileResult::Failed(KindReason(st->st_mode));
   *exists = true;
-  *mode = st.st_mode & 07777;
   return {};
+}
+
+// The file a chain of symbolic links finally names (the path itself when it is no link,
+// or when nothing stands under it yet); a relative link counts from its own folder.
+FileResult FollowLinks(const QByteArray& path, QByteArray* file) {
+  constexpr int kMostLinks = 40;  // as the kernel follows
+  QByteArray current = path;
+  for (int hop = 0; hop <= kMostLinks; ++hop) {
+    struct stat st {};
+    if (::lstat(current.constData(), &st) != 0 && errno != ENOENT) return FileResult::FromErrno(errno);
+    if (!S_ISLNK(st.st_mode)) {
+      *file = current;
+      return {};
+    }
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(current.constData(), target, sizeof target);
+    if (n < 0) return FileResult::FromErrno(errno);
+    if (n == static_cast<ssize_t>(sizeof target)) return FileResult::FromErrno(ENAMETOOLONG);
+    const QByteArray next(target, static_cast<qsizetype>(n));
+    if (next.startsWith('/')) {
+      current = next;
+    } else {
+      QByteArray folder = SplitPath(current).first;
+      if (!folder.endsWith('/')) folder += '/';
+      current = folder + next;
+    }
+  }
+  return FileResult::FromErrno(ELOOP);
+}
+
+// The temporary file takes the replaced file's owner and group, then its mode (a change
+// of owner may clear the set-id bits). Where the user may not give them, the file is not
+// replaced rather than handed to a new owner.
+FileResult TakeOwnerAndMode(int fd, const struct stat& earlier) {
+  struct stat own {};
+  if (::fstat(fd, &own) != 0) return FileResult::FromErrno(errno);
+  if ((own.st_uid != earlier.st_uid || own.st_gid != earlier.st_gid) &&
+      ::fchown(fd, earlier.st_uid, earlier.st_gid) != 0) {
+    if (errno != EPERM) return FileResult::FromErrno(errno);
+    return FileResult::Failed(
+        QStringLiteral("файл принадлежит другому пользователю или группе, и сохранить их при замене нельзя"));
+  }
+  if (::fchmod(fd, earlier.st_mode & 07777) != 0) return FileResult::FromErrno(errno);
+  return {};
+}
+
+// Gives a file a new name only when no file has it: the system's "exists" otherwise.
+// Where the file system cannot rename without replacing, a hard link does it.
+int RenameNoReplace(const QByteArray& from, const QByteArray& to) {
+  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (::link(from.constData(), to.constData()) != 0) return errno;
+  ::unlink(from.constData());
+  return 0;
 }
 
 // The rename is made durable; a folder that cannot be synced changes nothing.
@@ -128,23 +182,31 @@ FileResult WriteAll(int fd, std::string_view bytes, qint64* written) {
   return {};
 }
 
-FileReplacement::FileReplacement(const QString& target, mode_t newFileMode)
-    : target_(target), newFileMode_(newFileMode) {}
+FileReplacement::FileReplacement(const QString& target, mode_t newFileMode, Links links)
+    : target_(target), newFileMode_(newFileMode), links_(links) {}
 
 FileReplacement::~FileReplacement() { Discard(); }
+
+QString FileReplacement::File() const { return file_.isEmpty() ? target_ : QFile::decodeName(file_); }
 
 FileResult FileReplacement::Open() {
   Discard();
   failed_ = false;
   written_ = 0;
-  const QByteArray path = QFile::encodeName(target_);
-  if (path.isEmpty()) return FileResult::Failed(QStringLiteral("не задано имя файла"));
-  bool exists = false;
-  mode_t mode = 0;
-  if (FileResult checked = CheckRegularOrMissing(path, &exists, &mode); !checked) return checked;
-  const auto [folder, name] = SplitPath(path);
-  // A private file until it has the target's mode; a new file takes the umask's.
-  const mode_t createMode = exists ? 0600 : newFileMode_;
+  hadEarlier_ = false;
+  file_ = QFile::encodeName(target_);
+  if (file_.isEmpty()) return FileResult::Failed(QStringLiteral("не задано имя файла"));
+  if (links_ == Links::Follow) {
+    if (FileResult followed = FollowLinks(QByteArray(file_), &file_); !followed) return followed;
+  }
+  struct stat earlier {};
+  if (FileResult checked = CheckRegularOrMissing(file_, &hadEarlier_, &earlier); !checked) return checked;
+  // Refused as an open for writing would be; a rename into the folder would not ask.
+  if (hadEarlier_ && ::faccessat(AT_FDCWD, file_.constData(), W_OK, AT_EACCESS) != 0)
+    return FileResult::FromErrno(errno);
+  const auto [folder, name] = SplitPath(file_);
+  // A private file until it has the earlier file's owner and mode; a new file takes the umask's.
+  const mode_t createMode = hadEarlier_ ? 0600 : newFileMode_;
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
     temp_ = folder + "/." + name.left(200) + "." + RandomSuffix();
     fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, createMode);
@@ -155,10 +217,11 @@ FileResult FileReplacement::Open() {
     temp_.clear();
     return FileResult::FromErrno(error);
   }
-  if (exists && ::fchmod(fd_, mode) != 0) {
-    const int error = errno;
-    Discard();
-    return FileResult::FromErrno(error);
+  if (hadEarlier_) {
+    if (FileResult kept = TakeOwnerAndMode(fd_, earlier); !kept) {
+      Discard();
+      return kept;
+    }
   }
   return {};
 }
@@ -175,7 +238,7 @@ FileResult FileReplacement::Commit() {
     Discard();
     return FileResult::Failed(QStringLiteral("запись в файл не удалась"));
   }
-  return Finish(QFile::encodeName(target_), true);
+  return Publish(true);
 }
 
 FileResult FileReplacement::CommitNew() {
@@ -183,36 +246,55 @@ FileResult FileReplacement::CommitNew() {
     Discard();
     return FileResult::Failed(QStringLiteral("запись в файл не удалась"));
   }
-  return Finish(QFile::encodeName(target_), false);
+  return Publish(false);
 }
 
-FileResult FileReplacement::KeepAs(const QString& path) {
-  const QByteArray destination = QFile::encodeName(path);
-  bool exists = false;
-  mode_t mode = 0;
-  if (FileResult checked = CheckRegularOrMissing(destination, &exists, &mode); !checked) {
-    Discard();
-    return checked;
+FileResult FileReplacement::KeepAs(const QString& path, QString* kept) {
+  kept->clear();
+  if (FileResult sealed = Seal(); !sealed) return sealed;
+  constexpr int kMostNames = 1000;
+  const QByteArray base = QFile::encodeName(path);
+  int error = EEXIST;
+  for (int n = 0; n < kMostNames && error == EEXIST; ++n) {
+    const QByteArray name = n == 0 ? base : base + "." + QByteArray::number(n);
+    error = RenameNoReplace(temp_, name);
+    if (error == 0) {
+      temp_.clear();
+      SyncFolder(name);
+      *kept = QFile::decodeName(name);
+      return {};
+    }
   }
-  return Finish(destination, true);
+  Discard();
+  return FileResult::FromErrno(error);
 }
 
-// A new name is given by a hard link (which never replaces a file), then the temporary
-// name is let go.
-FileResult FileReplacement::Finish(const QByteArray& destination, bool replace) {
+// The bytes reach the disk before they get any name of their own.
+FileResult FileReplacement::Seal() {
   if (fd_ < 0) return FileResult::Failed(QStringLiteral("файл не открыт для записи"));
   int error = ::fsync(fd_) == 0 ? 0 : errno;
   if (::close(fd_) != 0 && error == 0) error = errno;
   fd_ = -1;
-  if (error == 0 && replace && ::rename(temp_.constData(), destination.constData()) != 0) error = errno;
-  if (error == 0 && !replace && ::link(temp_.constData(), destination.constData()) != 0) error = errno;
+  if (error == 0) return {};
+  Discard();
+  return FileResult::FromErrno(error);
+}
+
+// Renamed over the file, or given its name only when no file has it yet.
+FileResult FileReplacement::Publish(bool replace) {
+  if (FileResult sealed = Seal(); !sealed) return sealed;
+  int error = 0;
+  if (replace) {
+    if (::rename(temp_.constData(), file_.constData()) != 0) error = errno;
+  } else {
+    error = RenameNoReplace(temp_, file_);
+  }
   if (error != 0) {
     Discard();
     return FileResult::FromErrno(error);
   }
-  if (!replace) ::unlink(temp_.constData());
   temp_.clear();
-  SyncFolder(destination);
+  SyncFolder(file_);
   return {};
 }
 
@@ -306,7 +388,7 @@ FileResult OpenForAppend(const QString& path, mode_t mode, int* fd) {
   const QByteArray name = QFile::encodeName(path);
   if (name.isEmpty()) return FileResult::Failed(QStringLiteral("не задано имя файла"));
   bool exists = false;
-  mode_t found = 0;
+  struct stat found {};
   if (FileResult checked = CheckRegularOrMissing(name, &exists, &found); !checked) return checked;
   const int f = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
                        mode);

@@ -2,8 +2,11 @@
 // file for reading or appending.
 //
 // A replacement goes to a temporary file in the target's folder; every write is checked,
-// the file is synced and then renamed over the target, which keeps its mode. Until then
-// the target is untouched, and a replacement that fails leaves no temporary file behind.
+// the file is synced and then renamed over the target, which keeps its mode, owner and
+// group. Until then the target is untouched, and a replacement that fails leaves no
+// temporary file behind. A target the user may not write is refused. A target that is a
+// symbolic link is saved through it: the file the link finally names is replaced and the
+// link stays, unless the caller refuses links (files the program makes for itself).
 //
 // Files read or appended must be regular files: they are opened without blocking, and a
 // FIFO, device, directory or socket is refused before anything could wait on it. Where the
@@ -37,19 +40,24 @@ QString SystemReason(int error);
 // The mode a new file gets before the user's umask: 0666.
 inline constexpr mode_t kNewFileMode = 0666;
 
+// How a file treats a symbolic link under its name.
+enum class Links { Follow, Refuse };
+
 // A file written in place of `target`. Nothing reaches the target before Commit; a
 // replacement neither committed nor kept is removed when it goes.
 class FileReplacement {
  public:
   // newFileMode: the mode when no target exists yet (the umask applies); an existing
-  // target's mode is kept.
-  explicit FileReplacement(const QString& target, mode_t newFileMode = kNewFileMode);
+  // target's mode, owner and group are kept. links: Follow writes the file a symbolic
+  // link under the name finally names (a dangling link creates it); Refuse refuses a link.
+  explicit FileReplacement(const QString& target, mode_t newFileMode = kNewFileMode, Links links = Links::Follow);
   ~FileReplacement();
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
 
-  // Creates the temporary file beside the target. Refused when the target exists and is
-  // not a regular file (a symbolic link included).
+  // Creates the temporary file beside the file to be replaced. Refused when that file
+  // exists and is not a regular file, when the user may not write it, and when its owner
+  // and group cannot be kept.
   FileResult Open();
   // Appends bytes; any write that fails fails the replacement.
   FileResult Write(std::string_view bytes);
@@ -58,21 +66,30 @@ class FileReplacement {
   // Syncs the bytes and gives them the target's name only when no file has it yet (a
   // file made once and never replaced); fails with the system's "exists" otherwise.
   FileResult CommitNew();
-  // Syncs the bytes written so far and renames them to `path` instead (what a stopped
-  // transfer read); the target stays as it was.
-  FileResult KeepAs(const QString& path);
+  // Syncs the bytes written so far and gives them the first name of `path`, `path`.1,
+  // `path`.2, ... that no file has yet (what a stopped transfer read; nothing is ever
+  // replaced). *kept is the name used. The target stays as it was.
+  FileResult KeepAs(const QString& path, QString* kept);
   // Removes the temporary file; the target stays as it was.
   void Discard();
 
   const QString& Target() const { return target_; }
+  // The file the bytes go to: the target, or the file its links name. Known after Open.
+  QString File() const;
+  // Whether that file existed when the replacement was opened.
+  bool HadEarlier() const { return hadEarlier_; }
   // The bytes written so far.
   qint64 Written() const { return written_; }
 
  private:
-  FileResult Finish(const QByteArray& destination, bool replace);
+  FileResult Seal();
+  FileResult Publish(bool replace);
 
   QString target_;
   mode_t newFileMode_;
+  Links links_;
+  QByteArray file_;
+  bool hadEarlier_ = false;
   QByteArray temp_;
   int fd_ = -1;
   bool failed_ = false;
@@ -81,9 +98,6 @@ class FileReplacement {
 
 // Writes `bytes` as the whole of `path`, or leaves the earlier file as it was.
 FileResult ReplaceFile(const QString& path, const QByteArray& bytes, mode_t newFileMode = kNewFileMode);
-
-// How a file opened for reading treats a symbolic link under its name.
-enum class Links { Follow, Refuse };
 
 // A regular file opened for reading without blocking. Closed when it goes.
 class InputFile {

@@ -73,7 +73,7 @@ FileResult ReadKeyFile(const QByteArray& path, Key& key) {
 FileResult CreateKeyFile(const QByteArray& path) {
   KeyHolder fresh;
   randombytes_buf(fresh.key.data(), fresh.key.size());
-  FileReplacement file(QFile::decodeName(path), 0600);
+  FileReplacement file(QFile::decodeName(path), 0600, Links::Refuse);
   if (FileResult opened = file.Open(); !opened) return opened;
   const std::string_view bytes(reinterpret_cast<const char*>(fresh.key.data()), fresh.key.size());
   if (FileResult written = file.Write(bytes); !written) return written;

@@ -131,10 +131,12 @@ platform::FileResult DumpTarget::KeepPart(QString* kept) {
     file_->Discard();
     return {};
   }
-  platform::FileResult keeping = file_->KeepAs(PartPath(path_));
-  if (keeping) *kept = PartPath(path_);
-  return keeping;
+  return file_->KeepAs(PartPath(File()), kept);
 }
+
+QString DumpTarget::File() const { return file_ ? file_->File() : path_; }
+
+bool DumpTarget::HadEarlier() const { return file_ && file_->HadEarlier(); }
 
 qint64 DumpTarget::Written() const { return file_ ? file_->Written() : 0; }
 

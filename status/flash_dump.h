@@ -56,10 +56,11 @@ int64_t AnnouncedByteCount(std::string_view field);
 int FlashGauge(int64_t done, int64_t count);
 
 
-// The file a read from the register fills. The bytes go to a temporary file beside the
-// target, which they replace only when the read is complete; a read that ends early
-// keeps them in a file of their own beside the target (PartPath) and leaves the target
-// as it was.
+// The file a read from the register fills (through a symbolic link, the file the link
+// names). The bytes go to a temporary file beside it, which they replace only when the
+// read is complete; a read that ends early keeps them in a file of their own beside it
+// (PartPath, or the first of PartPath.1, PartPath.2, ... that is free: an earlier one is
+// never replaced) and leaves the file as it was.
 class DumpTarget {
  public:
   // Starts the file; the target itself is not touched.
@@ -68,18 +69,23 @@ class DumpTarget {
   platform::FileResult Append(std::string_view bytes);
   // Puts the bytes in the target's place.
   platform::FileResult Complete();
-  // Keeps the bytes read so far in PartPath(); *kept is that file, or empty when no byte
-  // was read (nothing is then kept).
+  // Keeps the bytes read so far in the first free part file; *kept is that file, or empty
+  // when no byte was read (nothing is then kept).
   platform::FileResult KeepPart(QString* kept);
   qint64 Written() const;
+  // The name the read was asked to fill, and the file that name finally stands for.
   const QString& Path() const { return path_; }
+  QString File() const;
+  // Whether a dump stood there when the read began.
+  bool HadEarlier() const;
 
  private:
   QString path_;
   std::unique_ptr<platform::FileReplacement> file_;
 };
 
-// Where a read that ended early keeps its bytes: the target's name + ".part".
+// Where a read that ended early keeps its bytes: the dump's name + ".part" (a number is
+// added when that name is taken).
 QString PartPath(const QString& path);
 
 // A dump file read from its first byte (written to the register); a regular file only,

@@ -2,7 +2,8 @@
 // repeating a refused block up to the typed limit; F2h writes a dump file back in blocks
 // of 50 bytes. Between blocks the window pumps its messages once so that "Остановить"
 // (or Esc, or closing the window) can stop the transfer. A read replaces the dump file
-// only when it is complete; one that ends early keeps its bytes in "<name>.part".
+// only when it is complete; one that ends early keeps its bytes in "<name>.part" (or the
+// first free "<name>.part.N").
 #include "link/reply.h"
 
 #include "status/flash_memory_window.h"
@@ -294,13 +295,17 @@ std::optional<QString> TForm7::AppendBlock(const qzlink::TReply& reply, int64_t 
 }
 
 // A complete read replaces the dump file; any other end leaves it as it was and keeps
-// the bytes read in a file beside it, named in the message.
+// the bytes read in a file beside it, named in the message. The earlier dump is said to
+// be kept only when there was one.
 void TForm7::FinishRead(status::DumpTarget& target, const ReadEnd& end) {
   if (end.complete) {
     const platform::FileResult done = target.Complete();
-    ui::ShowMessage(done ? end.message
-                         : QStringLiteral("Не удалось записать файл ") + target.Path() + QStringLiteral(": ") +
-                               done.reason + QStringLiteral(". Прежний файл оставлен без изменений."));
+    if (done) {
+      ui::ShowMessage(end.message);
+    } else {
+      ui::ShowMessage(QStringLiteral("Не удалось записать файл %1: %2.").arg(target.Path(), done.reason) +
+                      (target.HadEarlier() ? QStringLiteral(" Прежний файл оставлен без изменений.") : QString()));
+    }
     return;
   }
   const qint64 read = target.Written();
@@ -314,7 +319,7 @@ void TForm7::FinishRead(status::DumpTarget& target, const ReadEnd& end) {
                  .arg(Number(read), kept, target.Path());
   } else if (!keeping) {
     lines << QStringLiteral("Прочитанные байты не сохранены в файле %1: %2. Файл %3 не изменён.")
-                 .arg(status::PartPath(target.Path()), keeping.reason, target.Path());
+                 .arg(status::PartPath(target.File()), keeping.reason, target.Path());
   } else {
     lines << QStringLiteral("Файл %1 не изменён.").arg(target.Path());
   }

@@ -128,22 +128,22 @@ TEST(SystemReasonTest, UsualFaultsAreSaidInRussian) {
   EXPECT_TRUE(platform::SystemReason(EPROTO).startsWith(QStringLiteral("системная ошибка %1 (").arg(EPROTO)));
 }
 
+// A FIFO or a folder, under the name or behind a link, is never replaced.
 TEST_F(FilesTest, ReplacementRefusesATargetThatIsNoRegularFile) {
-  PutFile(Path("real"), "real bytes");
-  ASSERT_EQ(::chmod(QFile::encodeName(Path("real")).constData(), 0644), 0);
-  ASSERT_TRUE(QFile::link(Path("real"), Path("link")));
   ASSERT_TRUE(testsupport::MakeFifo(Path("fifo")));
   ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
-  for (const char* name : {"link", "fifo", "folder"}) {
+  ASSERT_TRUE(QFile::link(Path("fifo"), Path("link-to-fifo")));
+  ASSERT_TRUE(QFile::link(Path("folder"), Path("link-to-folder")));
+  for (const char* name : {"fifo", "folder", "link-to-fifo", "link-to-folder"}) {
     SCOPED_TRACE(name);
     const platform::FileResult result = platform::ReplaceFile(Path(name), "replaced");
     EXPECT_FALSE(result.ok());
     EXPECT_FALSE(result.reason.isEmpty());
   }
-  EXPECT_EQ(FileBytes(Path("real")), "real bytes");
-  EXPECT_EQ(FileMode(Path("real")), 0644u);
-  EXPECT_TRUE(QFileInfo(Path("link")).isSymLink());
-  EXPECT_EQ(FolderNames(dir_.path()), (QStringList{"fifo", "link", "real"}));
+  EXPECT_TRUE(QFileInfo(Path("link-to-fifo")).isSymLink());
+  EXPECT_TRUE(QFileInfo(Path("folder")).isDir());
+  EXPECT_TRUE(QDir(Path("folder")).isEmpty());
+  EXPECT_EQ(FolderNames(dir_.path()), (QStringList{"fifo", "link-to-fifo"}));
 }
 
 TEST_F(FilesTest, PartialBytesAreKeptBesideAndANewFileNeverReplacesOne) {
@@ -153,7 +153,9 @@ TEST_F(FilesTest, PartialBytesAreKeptBesideAndANewFileNeverReplacesOne) {
   ASSERT_TRUE(read.Write("first "));
   ASSERT_TRUE(read.Write("block"));
   EXPECT_EQ(read.Written(), 11);
-  ASSERT_TRUE(read.KeepAs(Path("dump.bin.part")));
+  QString kept;
+  ASSERT_TRUE(read.KeepAs(Path("dump.bin.part"), &kept));
+  EXPECT_EQ(kept, Path("dump.bin.part"));
   EXPECT_EQ(FileBytes(Path("dump.bin")), "earlier dump");
   EXPECT_EQ(FileBytes(Path("dump.bin.part")), "first block");
 

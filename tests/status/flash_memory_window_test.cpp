@@ -2,14 +2,20 @@
 // back with the bounds its name carries, clearing, stopping, and the failures.
 #include "support/window_fixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
+#include <optional>
 
 #include "sim/commands.h"
 #include "status/flash_memory_window.h"
 #include "support/file_faults.h"
+#include "support/ordinary_user.h"
 
 namespace windowtest {
 namespace {
@@ -18,12 +24,13 @@ class FlashMemoryWindowTest : public WindowTest {
  protected:
   void WithWindow(std::function<void()> action) { ShowModal(Form7, std::move(action)); }
 
-  // Flash bytes at [start, start + n) set to a pattern that differs from byte to byte.
-  std::string FillFlash(int64_t start, int n) {
+  // Flash bytes at [start, start + n) set to a pattern that differs from byte to byte
+  // (and from seed to seed).
+  std::string FillFlash(int64_t start, int n, int seed = 0) {
     std::string bytes;
     auto lock = reg_.Lock();
     for (int i = 0; i < n; ++i) {
-      const auto b = static_cast<uint8_t>((i * 37 + 11) & 0xFF);
+      const auto b = static_cast<uint8_t>((i * 37 + 11 + seed) & 0xFF);
       reg_.State().service.tools.flash[start + i] = b;
       bytes += static_cast<char>(b);
     }
@@ -69,11 +76,19 @@ class FlashMemoryWindowTest : public WindowTest {
     }
     return hex;
   }
-  // The line a read that ended early adds: where its bytes are, the dump left as it was.
-  static QString KeptLine(int bytes, const QString& path) {
-    return QStringLiteral("Прочитанные байты (%1) сохранены в файле %2.part; файл %2 не изменён.")
+  // The line a read that ended early adds: where its bytes are (path.part unless said),
+  // the dump left as it was.
+  static QString KeptLine(int bytes, const QString& path, const QString& kept = QString()) {
+    return QStringLiteral("Прочитанные байты (%1) сохранены в файле %2; файл %3 не изменён.")
         .arg(bytes)
-        .arg(path);
+        .arg(kept.isEmpty() ? path + QStringLiteral(".part") : kept, path);
+  }
+  // The register falls silent after this many blocks.
+  void SilentAfter(int blocks) {
+    reg_.ClearFaults();
+    sim::Fault silent{sim::Fault::Silence, -1};
+    silent.after = blocks;
+    reg_.AddFault(silent);
   }
   // The addresses (field 1) of the requests with this code.
   std::vector<std::string> Addresses(uint8_t cmd) const {
@@ -217,6 +232,7 @@ TEST_F(FlashMemoryWindowTest, StopAndEscEndAReadAfterTheRunningBlock) {
     TakeRequests();
     presenter_.clear();
     const QString path = ws_.Path(QStringLiteral("stopped.bin"));
+    QFile::remove(path + QStringLiteral(".part"));  // the first stop's, kept beside otherwise
     WithWindow([&] {
       if (escape) {
         QCoreApplication::postEvent(Form7, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
@@ -461,6 +477,96 @@ TEST_F(FlashMemoryWindowTest, ClosingTheWindowStopsATransferFirst) {
     EXPECT_FALSE(visibleAfter);
     EXPECT_TRUE(Form7->Button1->isEnabled());
   }
+}
+
+// Reads that end early one after another: each keeps its bytes in a file of its own, the
+// first free of "<name>.part", "<name>.part.1", ..., named in the message; no earlier
+// one is replaced.
+TEST_F(FlashMemoryWindowTest, AReadThatEndsEarlyNeverReplacesAnEarlierPart) {
+  const QString path = ws_.Path(QStringLiteral("dump.bin"));
+  WriteFile(path, "earlier dump");
+  const QString timeout = QStringLiteral("Ошибка! Таймаут устройства! Чтение данных остановлено.\n");
+  const QStringList parts{path + QStringLiteral(".part"), path + QStringLiteral(".part.1"),
+                          path + QStringLiteral(".part.2")};
+  std::vector<std::string> read;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    read.push_back(FillFlash(0, 100, round).substr(0, 50));
+    SilentAfter(1);
+    presenter_.clear();
+    WithWindow([&] { Read(QStringLiteral("0"), QStringLiteral("100"), path); });
+    EXPECT_EQ(presenter_.lastMessage(), timeout + KeptLine(50, path, parts[round]));
+  }
+  for (int round = 0; round < 3; ++round) EXPECT_EQ(FileBytes(parts[round]), read[round]) << round;
+  EXPECT_EQ(FileBytes(path), "earlier dump");
+  EXPECT_EQ(testsupport::FolderNames(ws_.Path(QString())),
+            (QStringList{"dump.bin", "dump.bin.part", "dump.bin.part.1", "dump.bin.part.2", "qzinit.ini"}));
+}
+
+// A dump that is a symbolic link is read through it: the file the link names gets the
+// bytes and keeps its mode, the link stays; a read that ends early keeps its bytes beside
+// that file.
+TEST_F(FlashMemoryWindowTest, ADumpThatIsASymbolicLinkIsReadThroughIt) {
+  const std::string flash = FillFlash(0, 120);
+  ASSERT_TRUE(QDir(ws_.Path(QString())).mkdir(QStringLiteral("dumps")));
+  const QString real = ws_.Path(QStringLiteral("dumps/flash.bin"));
+  const QString link = ws_.Path(QStringLiteral("dump.bin"));
+  WriteFile(real, "earlier dump");
+  ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+  ASSERT_EQ(::symlink("dumps/flash.bin", QFile::encodeName(link).constData()), 0);
+  WithWindow([&] { Read(QStringLiteral("0"), QStringLiteral("120"), link); });
+  EXPECT_EQ(presenter_.lastMessage(), QStringLiteral("Успешно. Чтение данных завершено."));
+  EXPECT_EQ(FileBytes(real), flash);
+  EXPECT_EQ(testsupport::FileMode(real), 0640u);
+  EXPECT_EQ(QFileInfo(link).symLinkTarget(), QFileInfo(real).absoluteFilePath());
+
+  SilentAfter(1);
+  WithWindow([&] { Read(QStringLiteral("0"), QStringLiteral("120"), link); });
+  EXPECT_EQ(presenter_.lastMessage(), QStringLiteral("Ошибка! Таймаут устройства! Чтение данных остановлено.\n") +
+                                          KeptLine(50, link, real + QStringLiteral(".part")));
+  EXPECT_EQ(FileBytes(real + QStringLiteral(".part")), flash.substr(0, 50));
+  EXPECT_EQ(FileBytes(real), flash);
+  EXPECT_EQ(testsupport::FolderNames(ws_.Path(QStringLiteral("dumps"))), (QStringList{"flash.bin", "flash.bin.part"}));
+}
+
+// An ordinary user reading into a dump it protected (0444, in a folder it may write): the
+// dump is refused with the system's reason before anything is sent, and keeps its bytes.
+TEST_F(FlashMemoryWindowTest, AReadOnlyDumpIsRefusedToAnOrdinaryUser) {
+  FillFlash(0, 120);
+  const QString folder = ws_.Path(QStringLiteral("user"));
+  ASSERT_TRUE(QDir().mkdir(folder));
+  ASSERT_TRUE(testsupport::GiveToOrdinaryUser(ws_.Path(QString()), folder));
+  const QString path = folder + QStringLiteral("/flash_0_120.bin");
+  WriteFile(path, "protected dump");
+  if (testsupport::RunningAsRoot()) {
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), testsupport::kOrdinaryUser, testsupport::kOrdinaryGroup), 0);
+  }
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+  // The window is not shown in the child: Qt's painting threads are not there.
+  const std::optional<QString> shown = testsupport::AsOrdinaryUser([&] {
+    Read(QStringLiteral("0"), QStringLiteral("120"), path);
+    return presenter_.lastMessage();
+  });
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_EQ(*shown, QStringLiteral("Не удалось создать файл %1: нет прав доступа! Чтение данных отменено.").arg(path));
+  EXPECT_EQ(FileBytes(path), "protected dump");
+  EXPECT_TRUE(Addresses(0xF1).empty());
+  EXPECT_EQ(testsupport::FolderNames(folder), QStringList{"flash_0_120.bin"});
+}
+
+// A complete read whose dump cannot be put in its place (a folder took the name during
+// the read): the message gives the reason and speaks of no earlier file, as there was none.
+TEST_F(FlashMemoryWindowTest, ADumpThatCannotBePutInPlaceSpeaksOfNoEarlierFileWhenThereWasNone) {
+  const std::string flash = FillFlash(0, 50);
+  const QString path = ws_.Path(QStringLiteral("taken.bin"));
+  reg_.On(0xF1, [flash, path](sim::Register& r, const sim::Request&) {
+    QDir().mkpath(path + QStringLiteral("/inside"));
+    return sim::MakeReply(r, "50;" + Hex(flash) + ";");
+  });
+  WithWindow([&] { Read(QStringLiteral("0"), QStringLiteral("50"), path); });
+  EXPECT_EQ(presenter_.lastMessage(),
+            QStringLiteral("Не удалось записать файл %1: это папка, а не файл.").arg(path));
+  EXPECT_EQ(testsupport::FolderNames(ws_.Path(QString())), QStringList{"qzinit.ini"});
 }
 
 }  // namespace
