@@ -313,7 +313,7 @@ bool WriteProfileString(const QString& file, const QString& section, const QStri
   if (!Writable(s, k, value)) return false;
   QByteArray bytes;
   const QFileInfo info(file);
-  if (info.exists() || info.isSymLink()) {
+  if (info.exists()) {  // a link to nothing: its file is made as a new one
     FileResult read;
     const auto old = ReadBytes(file, &read);
     if (!old) {  // never replace a file that could not be read

@@ -114,10 +114,15 @@ TEST_F(ReplacementRightsTest, ALinkToNothingCreatesItsFileAndALoopFails) {
     EXPECT_EQ(result.reason, QString::fromUtf8(c.reason));
     EXPECT_EQ(LinkText(Path(c.link)), QString::fromUtf8(c.pointsTo));
   }
+  // A qzinit.ini linked to a file not made yet gets its first key there.
+  ASSERT_EQ(::symlink("real/shared.ini", QFile::encodeName(Path("qzinit.ini")).constData()), 0);
+  EXPECT_TRUE(platform::WriteProfileString(Path("qzinit.ini"), "Communication", "Port", "ttyS0"));
   ::umask(mask);
   EXPECT_EQ(FileBytes(Path("real/new.bin")), "bytes");
   EXPECT_EQ(FileMode(Path("real/new.bin")), 0644u);
-  EXPECT_EQ(FolderNames(Path("real")), QStringList{"new.bin"});
+  EXPECT_EQ(FileBytes(Path("real/shared.ini")), "[Communication]\r\nPort=ttyS0\r\n");
+  EXPECT_EQ(LinkText(Path("qzinit.ini")), QStringLiteral("real/shared.ini"));
+  EXPECT_EQ(FolderNames(Path("real")), (QStringList{"new.bin", "shared.ini"}));
   EXPECT_FALSE(QFileInfo::exists(Path("missing")));
 }
 
