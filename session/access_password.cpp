@@ -6,6 +6,7 @@
 #include "session/config_keys.h"
 #include "platform/cp1251.h"
 #include "platform/profile.h"
+#include "ui/presenter.h"
 
 namespace session {
 
@@ -38,6 +39,17 @@ void SealAccessPassword(const QString& path) {
                                                      QString::fromUtf8(key.key), QString(), 4096);
   if (stored.isEmpty() || stored.startsWith(QString::fromUtf8(kSealedPrefix))) return;
   WriteSecretKey(path, key, ReadSecretKey(path, key));
+}
+
+void ReportUnsetAccessPassword(const QString& path) {
+  const std::optional<QString> clear = OpenSecretKey(path, cfg::AccessPassword);
+  if (!clear || !clear->isEmpty()) return;  // set, or sealed and unopened (said on its own)
+  const QString section = QString::fromUtf8(cfg::AccessPassword.section);
+  const QString key = QString::fromUtf8(cfg::AccessPassword.key);
+  ui::ShowMessage(QStringLiteral("Пароль доступа не задан: в файле %1 нет значения [%2] %3.\n"
+                                 "Команды отправляются с пустым паролем.\n"
+                                 "Впишите в этот файл пароль доступа регистратора:\n[%2]\n%3=<пароль>")
+                      .arg(path, section, key));
 }
 
 }  // namespace session

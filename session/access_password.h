@@ -24,4 +24,8 @@ bool AccessPasswordLost();
 // Seals a value kept in the clear, in place; a sealed or missing value is left alone.
 void SealAccessPassword(const QString& path);
 
+// When no password is kept at all (the key missing or empty), says so: which key, in
+// which file, and what to write there. Commands still go, with the empty password.
+void ReportUnsetAccessPassword(const QString& path);
+
 }  // namespace session

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <functional>
 
+#include "platform/secret.h"
 #include "session/config_keys.h"
 #include "session/session_state.h"
 #include "ui/presenter.h"
@@ -19,7 +20,7 @@ const QString kCreationMessage = QStringLiteral("Файл qzinit.ini отсут�
 TEST_F(MainWindowTest, FirstActivationCreatesTheFileWithItsFiveKeys) {
   CreateWindows();
   ShowAndActivate();
-  EXPECT_EQ(presenter_->messages(), QStringList{kCreationMessage});
+  EXPECT_EQ(presenter_->messages(), (QStringList{kCreationMessage, UnsetPasswordMessage()}));
   EXPECT_EQ(Form2->IniPath, IniFile());
   const QByteArray created = ReadIni();
   EXPECT_EQ(QString::fromLatin1(created).remove(QLatin1Char('\r')).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
@@ -34,10 +35,40 @@ TEST_F(MainWindowTest, FirstActivationCreatesTheFileWithItsFiveKeys) {
   EXPECT_EQ(ReadIni(), created);
 }
 
+// A newcomer's qzinit.ini holds no access password: the start says so once, naming the
+// key, the file and what to write there. A password that is set is not talked about.
+TEST_F(MainWindowTest, StartSaysOnceThatNoAccessPasswordIsSet) {
+  struct Case {
+    const char* name;
+    QByteArray ini;
+    bool said;
+  };
+  const QByteArray sealed = platform::ProtectSecret(QStringLiteral("4321")).toLatin1();
+  ASSERT_TRUE(sealed.startsWith("enc1:"));
+  const Case cases[] = {
+      {"key missing", "[Communication]\r\nPort=ttyS0\r\n", true},
+      {"key empty", "[Communication]\r\nAccessPassword=\r\n", true},
+      {"set in the clear", "[Communication]\r\nAccessPassword=4321\r\n", false},
+      {"set sealed", "[Communication]\r\nAccessPassword=" + sealed + "\r\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteIni(c.ini);
+    CreateWindows();
+    ShowAndActivate();
+    EXPECT_EQ(presenter_->messages(), c.said ? QStringList{UnsetPasswordMessage()} : QStringList{});
+    presenter_->clear();
+    Form1->FormActivate();  // a later activation
+    EXPECT_TRUE(presenter_->messages().isEmpty());
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(MainWindowTest, ActivationRunsOncePerShowingNotOnEveryReturnOfFocus) {
   CreateWindows();
   ShowAndActivate();
-  ASSERT_EQ(presenter_->messages(), QStringList{kCreationMessage});
+  ASSERT_EQ(presenter_->messages(), (QStringList{kCreationMessage, UnsetPasswordMessage()}));
   // With the file gone, any further activation would show the creation message again.
   QFile::remove(IniFile());
   QWidget other;
@@ -47,7 +78,7 @@ TEST_F(MainWindowTest, ActivationRunsOncePerShowingNotOnEveryReturnOfFocus) {
   QApplication::setActiveWindow(Form1);
   Form1->activateWindow();
   ui::ProcessMessages();
-  EXPECT_EQ(presenter_->messages().size(), 1);
+  EXPECT_EQ(presenter_->messages().size(), 2);
   EXPECT_FALSE(QFile::exists(IniFile()));
 }
 
@@ -102,6 +133,8 @@ TEST_F(MainWindowTest, ActivationReadsEachKey) {
       {"smallform", "[Fiscal Printer]\r\nsmallform=1\r\n", [] { EXPECT_TRUE(Form2->UseSmallStatusForm); }},
   };
   CreateWindows();
+  Form1->FormActivate();  // the start, and what it says, are not this test's
+  presenter_->clear();
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);
     WriteIni(c.ini);
