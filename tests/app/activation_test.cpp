@@ -36,27 +36,39 @@ TEST_F(MainWindowTest, FirstActivationCreatesTheFileWithItsFiveKeys) {
 }
 
 // A newcomer's qzinit.ini holds no access password: the start says so once, naming the
-// key, the file and what to write there. A password that is set is not talked about.
+// key, the file and what to write there. A password that is set is not talked about, nor
+// one whose key is lost (that has a notice of its own).
 TEST_F(MainWindowTest, StartSaysOnceThatNoAccessPasswordIsSet) {
   struct Case {
     const char* name;
     QByteArray ini;
-    bool said;
+    bool loseKey;
+    QString said;  // what the start says, empty for nothing
   };
   const QByteArray sealed = platform::ProtectSecret(QStringLiteral("4321")).toLatin1();
   ASSERT_TRUE(sealed.startsWith("enc1:"));
+  const QString lost = QStringLiteral("Значение [Communication] AccessPassword в файле");
   const Case cases[] = {
-      {"key missing", "[Communication]\r\nPort=ttyS0\r\n", true},
-      {"key empty", "[Communication]\r\nAccessPassword=\r\n", true},
-      {"set in the clear", "[Communication]\r\nAccessPassword=4321\r\n", false},
-      {"set sealed", "[Communication]\r\nAccessPassword=" + sealed + "\r\n", false},
+      {"key missing", "[Communication]\r\nPort=ttyS0\r\n", false, UnsetPasswordMessage()},
+      {"key empty", "[Communication]\r\nAccessPassword=\r\n", false, UnsetPasswordMessage()},
+      {"set in the clear", "[Communication]\r\nAccessPassword=4321\r\n", false, QString()},
+      {"set sealed", "[Communication]\r\nAccessPassword=" + sealed + "\r\n", false, QString()},
+      {"sealed, key lost", "[Communication]\r\nAccessPassword=" + sealed + "\r\n", true, lost},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteIni(c.ini);
+    if (c.loseKey) {
+      ASSERT_TRUE(QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME") + "/quorza/secret.key"));
+    }
+    session::ForgetReportedSecrets();
     CreateWindows();
     ShowAndActivate();
-    EXPECT_EQ(presenter_->messages(), c.said ? QStringList{UnsetPasswordMessage()} : QStringList{});
+    const QStringList messages = presenter_->messages();
+    ASSERT_EQ(messages.size(), c.said.isEmpty() ? 0 : 1);
+    if (!c.said.isEmpty()) {
+      EXPECT_TRUE(messages[0].startsWith(c.said)) << messages[0].toStdString();
+    }
     presenter_->clear();
     Form1->FormActivate();  // a later activation
     EXPECT_TRUE(presenter_->messages().isEmpty());
