@@ -31,11 +31,13 @@ void TForm1::FormActivate() {
   const bool linkOpen = isConnected_;
   platform::ForceCNumericLocale();
   platform::CurrentClock().Sleep(kActivationWaitMs);
-  if (Form2->WorkDir.isEmpty()) Form2->WorkDir = QDir::currentPath();
+  const bool starting = Form2->WorkDir.isEmpty();  // the program's first activation
+  if (starting) Form2->WorkDir = QDir::currentPath();
   Form2->IniPath = Form2->WorkDir + QLatin1Char('/') + QString::fromUtf8(session::kConfigFileName);
   const QString ini = Form2->IniPath;
   session::EnsureConfigFile(ini);
   session::SealAccessPassword(ini);
+  if (starting) session::ReportUnsetAccessPassword(ini);
   ReadConnectionKeys(ini);
   if (!linkOpen) RefillPortLists();
   ScanForVcom();

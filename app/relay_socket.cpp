@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QTcpSocket>
 
 #include "session/access_password.h"
@@ -175,4 +176,7 @@ void TForm1::FormClose() {
 void TForm1::closeEvent(QCloseEvent* event) {
   FormClose();
   QMainWindow::closeEvent(event);
+  // The message loop ends here and now: the quit Qt posts when the last window goes is
+  // dropped by any nested loop entered before it is delivered (a pause that pumps).
+  if (event->isAccepted()) QCoreApplication::quit();
 }

@@ -18,6 +18,7 @@ TForm62* Form62 = nullptr;
 
 TForm62::TForm62(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit3);
   setObjectName(QStringLiteral("Form62"));
   setWindowFlags(status::kToolWindowFlags);
   for (QGroupBox* group : {GroupBox1, GroupBox2, GroupBox3}) group->setEnabled(false);

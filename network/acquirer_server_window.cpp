@@ -37,6 +37,7 @@ network::ParamsFileDialogs FileDialogs() {
 
 TForm49::TForm49(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit10);
   network::SetUpServerWindow(this, QStringLiteral("Form49"), Edit6);
   network::ConnectServerButtons(this);
   connect(Button6, &QPushButton::clicked, this, &TForm49::Button6Click);

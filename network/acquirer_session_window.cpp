@@ -16,6 +16,7 @@ TForm53* Form53 = nullptr;
 
 TForm53::TForm53(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit7);
   setObjectName(QStringLiteral("Form53"));
   setWindowFlags(status::kToolWindowFlags);
   Edit3->setText(session::DefaultAccessPassword());

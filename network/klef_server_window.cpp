@@ -32,6 +32,7 @@ network::ParamsFileDialogs FileDialogs() {
 
 TForm59::TForm59(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit9);
   network::SetUpServerWindow(this, QStringLiteral("Form59"), Edit6);
   network::ConnectServerButtons(this);
 }

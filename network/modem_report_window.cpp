@@ -35,6 +35,7 @@ bool Judge(const qzlink::TReply& reply, QLineEdit* codeEdit) {
 
 TForm51::TForm51(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit7);
   setObjectName(QStringLiteral("Form51"));
   setWindowFlags(status::kNoCloseBoxFlags);
   Edit3->setText(session::DefaultAccessPassword());

@@ -34,6 +34,7 @@ network::ParamsFileDialogs FileDialogs() {
 
 TForm42::TForm42(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit9);
   network::SetUpServerWindow(this, QStringLiteral("Form42"), Edit6);
   network::ConnectServerButtons(this);
 }

@@ -32,6 +32,7 @@ network::ParamsFileDialogs FileDialogs() {
 
 TForm65::TForm65(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit9);
   network::SetUpServerWindow(this, QStringLiteral("Form65"), Edit6);
   network::ConnectServerButtons(this);
 }

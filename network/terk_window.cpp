@@ -46,6 +46,8 @@ std::optional<long long> WholeNumber(const QString& text) {
 
 TForm57::TForm57(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit2);
+  session::HoldResultCodeTexts(Edit12);
   setObjectName(QStringLiteral("Form57"));
   setWindowFlags(status::kToolWindowFlags);
   Edit9->setText(session::DefaultAccessPassword());

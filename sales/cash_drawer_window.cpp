@@ -16,6 +16,7 @@ TForm47* Form47 = nullptr;
 
 TForm47::TForm47(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit2);
   setObjectName(QStringLiteral("Form47"));
   setWindowFlags(status::kToolWindowFlags);
   Edit1->setText(session::DefaultAccessPassword());

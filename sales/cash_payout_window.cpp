@@ -28,6 +28,7 @@ constexpr int kPayoutReceipt = 16;
 
 TForm66::TForm66(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit11);
   setObjectName(QStringLiteral("Form66"));
   setWindowFlags(status::kToolWindowFlags);
   Edit1->setText(session::DefaultAccessPassword());

@@ -21,6 +21,7 @@ TForm68* Form68 = nullptr;
 
 TForm68::TForm68(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit11);
   setObjectName(QStringLiteral("Form68"));
   setWindowFlags(status::kToolWindowFlags);
   Edit1->setText(session::DefaultAccessPassword());

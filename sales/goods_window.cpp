@@ -61,7 +61,7 @@ bool TForm20::ChooseGoodsFile() {
   QString error;
   const std::optional<QStringList> records = sales::ReadGoodsFile(path, &error);
   if (!records) {
-    ui::ShowMessage(QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), error));
+    ui::ShowMessage(QStringLiteral("Не удалось открыть файл \"%1\": %2.").arg(QDir::toNativeSeparators(path), error));
     return true;
   }
   QStringList list = *records;

@@ -33,6 +33,7 @@ const QString kStateHeading = QStringLiteral("Проверка состояни�
 
 TForm35::TForm35(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit1);
   setObjectName(QStringLiteral("Form35"));
   setWindowFlags(status::kToolWindowFlags);
   connect(Button3, &QPushButton::clicked, this, &TForm35::Button3Click);

@@ -21,6 +21,7 @@ const QString kCopyHeading = QStringLiteral("Џечать копии чека:\n
 
 TForm41::TForm41(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit3);
   setObjectName(QStringLiteral("Form41"));
   setWindowFlags(status::kToolWindowFlags);
   Edit1->setText(session::DefaultAccessPassword());

@@ -75,6 +75,7 @@ int SelectedItem(const QComboBox* box) {
 
 TForm21::TForm21(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit7);
   setObjectName(QStringLiteral("Form21"));
   setWindowFlags(status::kToolWindowFlags);
   Edit1->setText(session::DefaultAccessPassword());

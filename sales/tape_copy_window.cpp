@@ -24,6 +24,7 @@ std::string Ddmmyy(const QDate& date) { return platform::ToCp1251(date.toString(
 
 TForm54::TForm54(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit5);
   setObjectName(QStringLiteral("Form54"));
   setWindowFlags(status::kToolWindowFlags);
   // Blank captions of thirteen and twelve characters until a search finds numbers.

@@ -38,6 +38,7 @@ const QStringList kReturnTypes = {QStringLiteral("возврат билета"),
 
 TForm67::TForm67(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit11);
   setObjectName(QStringLiteral("Form67"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

@@ -5,6 +5,7 @@
 
 #include "session/config_keys.h"
 #include "platform/cp1251.h"
+#include "ui/presenter.h"
 
 namespace session {
 
@@ -25,5 +26,16 @@ bool AccessPasswordLost() {
 }
 
 void SealAccessPassword(const QString& path) { SealKeptSecret(path, cfg::AccessPassword); }
+
+void ReportUnsetAccessPassword(const QString& path) {
+  const std::optional<QString> clear = OpenSecretKey(path, cfg::AccessPassword);
+  if (!clear || !clear->isEmpty()) return;  // set, or sealed and unopened (said on its own)
+  const QString section = QString::fromUtf8(cfg::AccessPassword.section);
+  const QString key = QString::fromUtf8(cfg::AccessPassword.key);
+  ui::ShowMessage(QStringLiteral("Пароль доступа не задан: в файле %1 нет значения [%2] %3.\n"
+                                 "Команды отправляются с пустым паролем.\n"
+                                 "Впишите в этот файл пароль доступа регистратора:\n[%2]\n%3=<пароль>")
+                      .arg(path, section, key));
+}
 
 }  // namespace session

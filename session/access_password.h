@@ -25,4 +25,8 @@ bool AccessPasswordLost();
 // (see SealKeptSecret).
 void SealAccessPassword(const QString& path);
 
+// When no password is kept at all (the key missing or empty), says so: which key, in
+// which file, and what to write there. Commands still go, with the empty password.
+void ReportUnsetAccessPassword(const QString& path);
+
 }  // namespace session

@@ -30,6 +30,7 @@ bool ShowVerdict(const qzlink::TReply& reply, QLineEdit* codeEdit) {
 
 TForm32::TForm32(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit3);
   setObjectName(QStringLiteral("Form32"));
   Edit1->setText(session::DefaultAccessPassword());
   connect(Button2, &QPushButton::clicked, this, &TForm32::Button2Click);

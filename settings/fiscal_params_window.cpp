@@ -38,6 +38,7 @@ QAction* MakeItem(QObject* owner, const char* name, const QString& caption, int 
 
 TForm37::TForm37(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit4);
   setObjectName(QStringLiteral("Form37"));
   setWindowFlags(status::kToolWindowFlags);
   Edit8->setText(session::DefaultAccessPassword());

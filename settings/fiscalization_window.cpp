@@ -25,6 +25,7 @@ const QString kHeading = QStringLiteral("Фискализация регистр
 
 TForm19::TForm19(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit5);
   setObjectName(QStringLiteral("Form19"));
   setWindowFlags(status::kToolWindowFlags);
   Edit3->setText(session::DefaultAccessPassword());

@@ -96,6 +96,7 @@ void SetupGrid(QTableWidget* grid, int rows) {
 
 TForm11::TForm11(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit4);
   setObjectName(QStringLiteral("Form11"));
   Edit1->setText(session::DefaultAccessPassword());
   SetupGrid(StringGrid1, kHeaderRows);

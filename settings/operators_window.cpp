@@ -26,6 +26,7 @@ const QString kPasswordField = QStringLiteral("Пароль");
 
 TForm12::TForm12(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit6);
   setObjectName(QStringLiteral("Form12"));
   Edit1->setText(session::DefaultAccessPassword());
   Edit4->setText(session::DefaultAccessPassword());

@@ -62,6 +62,7 @@ std::optional<int> CheckPulse(const QString& text, const QString& field) {
 
 TForm26::TForm26(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit8);
   setObjectName(QStringLiteral("Form26"));
   Edit5->setText(session::DefaultAccessPassword());
   documentBoxes_ = {{CheckBox9, 0x0001}, {CheckBox15, 0x0010}, {CheckBox13, 0x0020}, {CheckBox1, 0x0100},

@@ -7,6 +7,7 @@
 #include "platform/cp1251.h"
 #include "session/access_password.h"
 #include "session/input_check.h"
+#include "session/result_code.h"
 #include "status/receipt_report.h"
 #include "status/report_window_flags.h"
 #include "status/status_bytes.h"
@@ -15,6 +16,7 @@ TForm31* Form31 = nullptr;
 
 TForm31::TForm31(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit3);
   setObjectName(QStringLiteral("Form31"));
   setWindowFlags(status::kToolMinimiseOnlyFlags);
   Edit1->setText(session::DefaultAccessPassword());

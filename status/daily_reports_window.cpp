@@ -24,6 +24,7 @@ const QString kReportsHeading = QStringLiteral("Печать дневных от
 
 TForm23::TForm23(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit3);
   setObjectName(QStringLiteral("Form23"));
   setWindowFlags(status::kToolCloseOnlyFlags);
   Edit1->setText(session::DefaultAccessPassword());

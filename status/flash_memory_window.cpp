@@ -80,6 +80,7 @@ class TransferButtons {
 
 TForm7::TForm7(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit1);
   setObjectName(QStringLiteral("Form7"));
   setWindowFlags(status::kNoCloseBoxFlags);
   Edit3->setText(session::DefaultAccessPassword());

@@ -60,6 +60,7 @@ std::optional<QDate> DateFromDdMmYy(const QString& text) {
 
 TForm38::TForm38(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit1);
   setObjectName(QStringLiteral("Form38"));
   setWindowFlags(status::kNoCloseBoxFlags);
   Memo1->setToolTip(QStringLiteral(

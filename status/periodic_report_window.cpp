@@ -10,6 +10,7 @@
 #include "platform/cp1251.h"
 #include "session/access_password.h"
 #include "session/input_check.h"
+#include "session/result_code.h"
 #include "status/receipt_report.h"
 #include "status/report_texts.h"
 #include "status/status_bytes.h"
@@ -20,6 +21,7 @@ TForm25* Form25 = nullptr;
 
 TForm25::TForm25(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit8);
   setObjectName(QStringLiteral("Form25"));
   setWindowFlags(status::kToolWindowFlags);
   Edit3->setText(session::DefaultAccessPassword());

@@ -18,6 +18,7 @@ TForm10* Form10 = nullptr;
 
 TForm10::TForm10(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit8);
   setObjectName(QStringLiteral("Form10"));
   setWindowFlags(status::kToolCloseOnlyFlags);
   Edit1->setText(session::DefaultAccessPassword());

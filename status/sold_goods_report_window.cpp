@@ -11,6 +11,7 @@
 #include "session/access_password.h"
 #include "session/input_check.h"
 #include "session/reply_judge.h"
+#include "session/result_code.h"
 #include "session/session_state.h"
 #include "status/receipt_report.h"
 #include "status/report_texts.h"
@@ -21,6 +22,7 @@ TForm24* Form24 = nullptr;
 
 TForm24::TForm24(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit3);
   setObjectName(QStringLiteral("Form24"));
   setWindowFlags(status::kToolWindowFlags);
   Edit2->setText(QStringLiteral("0"));

@@ -17,6 +17,7 @@ TForm63* Form63 = nullptr;
 
 TForm63::TForm63(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit3);
   setObjectName(QStringLiteral("Form63"));
   setWindowFlags(status::kToolCloseOnlyFlags);
   ComboBox1->setCurrentIndex(-1);

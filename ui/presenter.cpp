@@ -109,7 +109,11 @@ void Pause(int ms) {
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     timer.start(static_cast<int>(left));
-    loop.exec();
+    // -1: no loop runs any more (the program is ending); the rest passes without pumping.
+    if (loop.exec() < 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(left));
+      return;
+    }
   }
 }
 

@@ -43,7 +43,8 @@ int ShowModal(QDialog* form);
 // Runs pending window messages.
 void ProcessMessages();
 // A pause that keeps the window alive: pumps messages until
-// platform::CurrentClock().TimeoutMs(ms) has passed.
+// platform::CurrentClock().TimeoutMs(ms) has passed (once the program is ending, it
+// only waits).
 void Pause(int ms);
 
 }  // namespace ui

@@ -36,6 +36,7 @@ QString StatusTextOf(const qzlink::TReply& reply) { return status::StatusBytesTe
 
 TForm61::TForm61(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit3);
   setObjectName(QStringLiteral("Form61"));
   setWindowFlags(status::kToolWindowFlags);
   Edit1->setText(session::DefaultAccessPassword());

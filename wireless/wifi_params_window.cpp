@@ -41,6 +41,7 @@ const QString kWiFiHeading = QStringLiteral("Ошибка команды нас�
 
 TForm56::TForm56(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit4);
   setObjectName(QStringLiteral("Form56"));
   setWindowFlags(status::kToolWindowFlags);
   Edit5->setText(session::DefaultAccessPassword());

@@ -44,6 +44,7 @@ QString StatusTextOf(const qzlink::TReply& reply) { return status::StatusBytesTe
 
 TForm64::TForm64(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  session::HoldResultCodeTexts(Edit7);
   setObjectName(QStringLiteral("Form64"));
   setWindowFlags(status::kToolWindowFlags);
   Edit9->setText(session::DefaultAccessPassword());

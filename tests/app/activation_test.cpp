@@ -7,6 +7,7 @@
 #include <QFile>
 #include <functional>
 
+#include "platform/secret.h"
 #include "session/config_keys.h"
 #include "session/session_state.h"
 #include "ui/presenter.h"
@@ -19,7 +20,7 @@ const QString kCreationMessage = QStringLiteral("Файл qzinit.ini отсут�
 TEST_F(MainWindowTest, FirstActivationCreatesTheFileWithItsFiveKeys) {
   CreateWindows();
   ShowAndActivate();
-  EXPECT_EQ(presenter_->messages(), QStringList{kCreationMessage});
+  EXPECT_EQ(presenter_->messages(), (QStringList{kCreationMessage, UnsetPasswordMessage()}));
   EXPECT_EQ(Form2->IniPath, IniFile());
   const QByteArray created = ReadIni();
   EXPECT_EQ(QString::fromLatin1(created).remove(QLatin1Char('\r')).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
@@ -34,10 +35,52 @@ TEST_F(MainWindowTest, FirstActivationCreatesTheFileWithItsFiveKeys) {
   EXPECT_EQ(ReadIni(), created);
 }
 
+// A newcomer's qzinit.ini holds no access password: the start says so once, naming the
+// key, the file and what to write there. A password that is set is not talked about, nor
+// one whose key is lost (that has a notice of its own).
+TEST_F(MainWindowTest, StartSaysOnceThatNoAccessPasswordIsSet) {
+  struct Case {
+    const char* name;
+    QByteArray ini;
+    bool loseKey;
+    QString said;  // what the start says, empty for nothing
+  };
+  const QByteArray sealed = platform::ProtectSecret(QStringLiteral("4321")).toLatin1();
+  ASSERT_TRUE(sealed.startsWith("enc1:"));
+  const QString lost = QStringLiteral("Значение [Communication] AccessPassword в файле");
+  const Case cases[] = {
+      {"key missing", "[Communication]\r\nPort=ttyS0\r\n", false, UnsetPasswordMessage()},
+      {"key empty", "[Communication]\r\nAccessPassword=\r\n", false, UnsetPasswordMessage()},
+      {"set in the clear", "[Communication]\r\nAccessPassword=4321\r\n", false, QString()},
+      {"set sealed", "[Communication]\r\nAccessPassword=" + sealed + "\r\n", false, QString()},
+      {"sealed, key lost", "[Communication]\r\nAccessPassword=" + sealed + "\r\n", true, lost},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteIni(c.ini);
+    if (c.loseKey) {
+      ASSERT_TRUE(QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME") + "/quorza/secret.key"));
+    }
+    session::ForgetReportedSecrets();
+    CreateWindows();
+    ShowAndActivate();
+    const QStringList messages = presenter_->messages();
+    ASSERT_EQ(messages.size(), c.said.isEmpty() ? 0 : 1);
+    if (!c.said.isEmpty()) {
+      EXPECT_TRUE(messages[0].startsWith(c.said)) << messages[0].toStdString();
+    }
+    presenter_->clear();
+    Form1->FormActivate();  // a later activation
+    EXPECT_TRUE(presenter_->messages().isEmpty());
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(MainWindowTest, ActivationRunsOncePerShowingNotOnEveryReturnOfFocus) {
   CreateWindows();
   ShowAndActivate();
-  ASSERT_EQ(presenter_->messages(), QStringList{kCreationMessage});
+  ASSERT_EQ(presenter_->messages(), (QStringList{kCreationMessage, UnsetPasswordMessage()}));
   // With the file gone, any further activation would show the creation message again.
   QFile::remove(IniFile());
   QWidget other;
@@ -47,7 +90,7 @@ TEST_F(MainWindowTest, ActivationRunsOncePerShowingNotOnEveryReturnOfFocus) {
   QApplication::setActiveWindow(Form1);
   Form1->activateWindow();
   ui::ProcessMessages();
-  EXPECT_EQ(presenter_->messages().size(), 1);
+  EXPECT_EQ(presenter_->messages().size(), 2);
   EXPECT_FALSE(QFile::exists(IniFile()));
 }
 
@@ -102,6 +145,8 @@ TEST_F(MainWindowTest, ActivationReadsEachKey) {
       {"smallform", "[Fiscal Printer]\r\nsmallform=1\r\n", [] { EXPECT_TRUE(Form2->UseSmallStatusForm); }},
   };
   CreateWindows();
+  Form1->FormActivate();  // the start, and what it says, are not this test's
+  presenter_->clear();
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);
     WriteIni(c.ini);

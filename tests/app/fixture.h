@@ -34,6 +34,13 @@ class MainWindowTest : public ::testing::Test {
   QString IniFile() const { return ws_.IniFile(); }
   void WriteIni(const QByteArray& content) const { ASSERT_TRUE(ws_.WriteIni(content)); }
   QByteArray ReadIni() const { return ws_.ReadIni(); }
+  // The start's notice that qzinit.ini holds no access password.
+  QString UnsetPasswordMessage() const {
+    return QStringLiteral("Пароль доступа не задан: в файле %1 нет значения [Communication] AccessPassword.\n"
+                          "Команды отправляются с пустым паролем.\n"
+                          "Впишите в этот файл пароль доступа регистратора:\n[Communication]\nAccessPassword=<пароль>")
+        .arg(IniFile());
+  }
   // The device tree in use is the fake sysfs (built before the scan runs).
   platform::SysfsDeviceTree& Tree();
 

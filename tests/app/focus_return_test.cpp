@@ -26,7 +26,7 @@ void FocusAwayAndBack(QWidget* window) {
 TEST_F(MainWindowTest, FocusBackFromTheVariablesWindowActivatesAgainAModalDoesNot) {
   CreateWindows();
   ShowAndActivate();
-  ASSERT_EQ(presenter_->messages(), QStringList{kCreationMessage});
+  ASSERT_EQ(presenter_->messages(), (QStringList{kCreationMessage, UnsetPasswordMessage()}));
   // With the file gone, an activation shows the creation message again.
   QFile::remove(IniFile());
 
@@ -36,12 +36,13 @@ TEST_F(MainWindowTest, FocusBackFromTheVariablesWindowActivatesAgainAModalDoesNo
   FocusAwayAndBack(&modal);
   modal.hide();
   ui::ProcessMessages();
-  EXPECT_EQ(presenter_->messages().size(), 1);
+  EXPECT_EQ(presenter_->messages().size(), 2);
 
   ASSERT_NE(Form40, nullptr);
   Form40->show();
   FocusAwayAndBack(Form40);
-  EXPECT_EQ(presenter_->messages(), (QStringList{kCreationMessage, kCreationMessage}));
+  // A later activation creates the file again but does not repeat the start's notice.
+  EXPECT_EQ(presenter_->messages(), (QStringList{kCreationMessage, UnsetPasswordMessage(), kCreationMessage}));
   EXPECT_TRUE(QFile::exists(IniFile()));
   Form40->hide();
 }

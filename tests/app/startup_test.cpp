@@ -3,11 +3,15 @@
 #include "fixture.h"
 
 #include <QCoreApplication>
+#include <QCalendarWidget>
 #include <QDateTimeEdit>
+#include <QLocale>
 #include <QEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableView>
+#include <QToolButton>
 #include <stdexcept>
 
 #include "app/application.h"
@@ -96,6 +100,44 @@ TEST_F(MainWindowTest, EveryDatePickerShowsDayMonthYearWithDots) {
     }
   }
   EXPECT_GT(pickers, 0);  // the search itself found the pickers
+}
+
+// The user's locale is C (LANG=C.UTF-8) while it lives.
+class CLocaleScope {
+ public:
+  CLocaleScope() { QLocale::setDefault(QLocale::c()); }
+  ~CLocaleScope() { QLocale::setDefault(saved_); }
+
+ private:
+  QLocale saved_;
+};
+
+// The program's language reaches every date picker and its calendar whatever the user's
+// locale; the picker's text stays digits and dots.
+TEST_F(MainWindowTest, EveryDatePickerAndItsCalendarAreRussianUnderACLocale) {
+  CLocaleScope cLocale;
+  CreateWindows();
+  int pickers = 0;
+  for (const app::WindowEntry& entry : app::WindowRegistry()) {
+    for (QDateTimeEdit* picker : entry.instance()->findChildren<QDateTimeEdit*>()) {
+      ++pickers;
+      SCOPED_TRACE(entry.instance()->objectName().toStdString() + " " + picker->objectName().toStdString());
+      picker->setDate(QDate(2024, 12, 2));
+      EXPECT_EQ(picker->text(), QStringLiteral("02.12.2024"));
+      const QCalendarWidget* calendar = picker->calendarWidget();
+      ASSERT_NE(calendar, nullptr);
+      const auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+      ASSERT_NE(month, nullptr);
+      EXPECT_EQ(month->text(), QStringLiteral("декабрь"));
+      const auto* days = calendar->findChild<QTableView*>();
+      ASSERT_NE(days, nullptr);
+      QStringList header;
+      for (int column = 0; column < days->model()->columnCount(); ++column)
+        header << days->model()->index(0, column).data().toString();
+      EXPECT_EQ(header, (QStringList{"пн", "вт", "ср", "чт", "пт", "сб", "вс"}));
+    }
+  }
+  EXPECT_GT(pickers, 0);
 }
 
 // An object whose event handler throws.

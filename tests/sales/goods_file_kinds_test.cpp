@@ -41,7 +41,7 @@ TEST_F(WindowTest, GoodsFileThatIsNoRegularFileIsReportedWithoutWaiting) {
         continue;
       }
       EXPECT_EQ(presenter_.lastMessage(),
-                QStringLiteral("Cannot open file \"%1\". %2").arg(path, QString::fromUtf8(c.reason)));
+                QStringLiteral("Не удалось открыть файл \"%1\": %2.").arg(path, QString::fromUtf8(c.reason)));
       EXPECT_EQ(Form20->GoodsList(), QStringList{QStringLiteral("kept")});
     }
   });

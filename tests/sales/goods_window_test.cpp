@@ -96,7 +96,7 @@ TEST_F(GoodsWindowTest, AFileThatCannotBeReadIsReportedAndTheListKept) {
     EXPECT_EQ(Form20->GoodsList(), QStringList{QStringLiteral("kept")});
   });
   ASSERT_EQ(presenter_.messages().size(), 1);
-  EXPECT_TRUE(presenter_.lastMessage().startsWith(QStringLiteral("Cannot open file \"") + path));
+  EXPECT_TRUE(presenter_.lastMessage().startsWith(QStringLiteral("Не удалось открыть файл \"") + path + "\": "));
 }
 
 TEST_F(GoodsWindowTest, TenLinesWithARefusedAndAFailingLineAreAllTriedAndCounted) {

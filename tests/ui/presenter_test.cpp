@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include "platform/clock.h"
@@ -111,6 +112,26 @@ TEST(Pause, PumpsMessagesForTheScaledTime) {
   EXPECT_TRUE(timerRan);
   EXPECT_GE(clock.NowMs() - start, clock.TimeoutMs(60000));
   EXPECT_EQ(clock.pauses(), 0);  // not a plain sleep
+}
+
+// A clock whose every reading is one millisecond later than the one before.
+class SteppingClock : public platform::ScaledClock {
+ public:
+  int64_t NowMs() const override { return ++readings_; }
+  mutable int64_t readings_ = 0;
+};
+
+TEST(Pause, OnceTheProgramIsEndingWaitsWithoutSpinning) {
+  SteppingClock clock;
+  platform::ScopedClock scoped(&clock);
+  QObject context;
+  QTimer::singleShot(0, &context, [&] {
+    QCoreApplication::exit(0);
+    ui::Pause(500);  // 5 ms: 5 readings of this clock
+    // No nested loop can run now; the pause does not go round reading the clock.
+    EXPECT_LE(clock.readings_, 2);
+  });
+  EXPECT_EQ(QCoreApplication::exec(), 0);
 }
 
 TEST(Pause, ProcessMessagesRunsPendingWork) {
