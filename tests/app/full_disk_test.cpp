@@ -154,13 +154,16 @@ TEST_F(FullDiskTest, TheFirstStartSaysOnceThatItsKeysWereNotSaved) {
     Form1->FormActivate();
   }
   EXPECT_EQ(ReadIni(), QByteArray());
-  // Made by this start: not "left as it was".
-  EXPECT_EQ(presenter_.messages(),
-            (QStringList{session::ConfigMissingMessage(),
-                         KeysNotSaved(IniFile(),
+  // Made by this start: not "left as it was". Between the two, the start says that no
+  // access password is set.
+  const QStringList messages = presenter_.messages();
+  ASSERT_EQ(messages.size(), 3) << messages.join(u'|').toStdString();
+  EXPECT_EQ(messages[0], session::ConfigMissingMessage());
+  EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Пароль доступа не задан: в файле ") + IniFile()));
+  EXPECT_EQ(messages[2], KeysNotSaved(IniFile(),
                                       {"[CountryMode] Country code", "[Fiscal Printer] ExtendedTax", "[LogFile] Log",
                                        "[LogFile] LogName", "[Fiscal Printer] smallform"},
-                                      false)}));
+                                      false));
 }
 
 // A parameter file or the internal log saved on a full disk: the earlier file is said to
