@@ -132,8 +132,10 @@ QString ProtectSecret(const QString& clear, QString* why) {
   return QString::fromLatin1(kPrefix) + QString::fromLatin1(box.toBase64());
 }
 
+bool IsSealedSecret(const QString& stored) { return stored.startsWith(QLatin1String(kPrefix)); }
+
 std::optional<QString> RevealSecret(const QString& stored, QString* why) {
-  if (!stored.startsWith(QLatin1String(kPrefix))) return stored;
+  if (!IsSealedSecret(stored)) return stored;
   const auto decoded = QByteArray::fromBase64Encoding(stored.mid(int(sizeof kPrefix) - 1).toLatin1(),
                                                       QByteArray::AbortOnBase64DecodingErrors);
   const qsizetype header = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;

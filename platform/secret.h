@@ -10,6 +10,9 @@ namespace platform {
 // first need. Empty when there is no key to seal with (*why then says why).
 QString ProtectSecret(const QString& clear, QString* why = nullptr);
 
+// Whether a stored value is sealed ("enc1:" prefix) rather than clear text.
+bool IsSealedSecret(const QString& stored);
+
 // A clear value (no prefix) is returned as is; nullopt when an "enc1:" value cannot be
 // opened (*why then says why: a damaged value, a missing or unreadable key file, another
 // key). Opening never makes a key.

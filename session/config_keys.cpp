@@ -35,8 +35,6 @@ int ReadIntText(const QString& file, const TextKey& key) {
 
 namespace {
 
-constexpr const char* kSealedPrefix = "enc1:";
-
 QString KeyName(const TextKey& key) {
   return QStringLiteral("[%1] %2").arg(QString::fromUtf8(key.section), QString::fromUtf8(key.key));
 }
@@ -118,7 +116,7 @@ bool WriteSecretKey(const QString& file, const TextKey& key, const QString& clea
 void SealKeptSecret(const QString& file, const TextKey& key) {
   const std::optional<QString> stored =
       platform::ReadProfileValue(file, QString::fromUtf8(key.section), QString::fromUtf8(key.key));
-  if (!stored || stored->isEmpty() || stored->startsWith(QLatin1String(kSealedPrefix))) return;
+  if (!stored || stored->isEmpty() || platform::IsSealedSecret(*stored)) return;
   QString why;
   const QString sealed = platform::ProtectSecret(platform::CutToRoom(*stored, key.room), &why);
   if (!sealed.isEmpty()) {
