@@ -1,7 +1,6 @@
 #include "network/server_params_dialogs.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include "platform/files.h"
 #include "ui/presenter.h"
@@ -19,8 +18,8 @@ QString WriteFailedMessage(const QString& path, const QString& reason, bool earl
 }
 
 void SaveWholeFile(const QString& path, const QByteArray& bytes) {
-  const bool earlier = QFileInfo(path).isFile();
-  const platform::FileResult written = platform::ReplaceFile(path, bytes);
+  bool earlier = false;
+  const platform::FileResult written = platform::ReplaceFile(path, bytes, platform::kNewFileMode, &earlier);
   if (!written) ui::ShowMessage(WriteFailedMessage(path, written.reason, earlier));
 }
 

@@ -305,9 +305,11 @@ void FileReplacement::Discard() {
   temp_.clear();
 }
 
-FileResult ReplaceFile(const QString& path, const QByteArray& bytes, mode_t newFileMode) {
+FileResult ReplaceFile(const QString& path, const QByteArray& bytes, mode_t newFileMode, bool* hadEarlier) {
   FileReplacement file(path, newFileMode);
-  if (FileResult opened = file.Open(); !opened) return opened;
+  const FileResult opened = file.Open();
+  if (hadEarlier != nullptr) *hadEarlier = file.HadEarlier();
+  if (!opened) return opened;
   if (FileResult written = file.Write(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
       !written)
     return written;

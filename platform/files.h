@@ -97,7 +97,9 @@ class FileReplacement {
 };
 
 // Writes `bytes` as the whole of `path`, or leaves the earlier file as it was.
-FileResult ReplaceFile(const QString& path, const QByteArray& bytes, mode_t newFileMode = kNewFileMode);
+// *hadEarlier (when given): whether a file stood there (see FileReplacement::HadEarlier).
+FileResult ReplaceFile(const QString& path, const QByteArray& bytes, mode_t newFileMode = kNewFileMode,
+                       bool* hadEarlier = nullptr);
 
 // A regular file opened for reading without blocking. Closed when it goes.
 class InputFile {
