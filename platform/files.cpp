@@ -157,7 +157,7 @@ QString SystemReason(int error) {
     case ENAMETOOLONG: return QStringLiteral("слишком длинное имя файла");
     case EIO: return QStringLiteral("ошибка ввода-вывода");
     case EEXIST: return QStringLiteral("файл уже существует");
-    case EBUSY: return QStringLiteral("файл занят");
+    case EBUSY:
     case ETXTBSY: return QStringLiteral("файл занят");
     case EMFILE:
     case ENFILE: return QStringLiteral("открыто слишком много файлов");
