@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <fcntl.h>
@@ -41,8 +42,32 @@ FileResult CheckRegularOrMissing(const QByteArray& path, bool* exists, struct st
   return {};
 }
 
+// A path with its folder written the way the system finds it: no ".", ".." or link in
+// it. The path as it was when the folder cannot be found.
+QByteArray CleanPath(const QByteArray& path) {
+  const auto [folder, name] = SplitPath(path);
+  char real[PATH_MAX];
+  if (::realpath(folder.constData(), real) == nullptr) return path;
+  const QByteArray clean(real);
+  return clean.endsWith('/') ? clean + name : clean + '/' + name;
+}
+
+// The kernel's rule for links in shared folders: in a folder that is sticky and writable
+// by others, only a link of the running user's or of the folder's owner's is followed.
+FileResult MayFollow(const QByteArray& link, const struct stat& linkStat) {
+  struct stat folder {};
+  if (::stat(SplitPath(link).first.constData(), &folder) != 0) return FileResult::FromErrno(errno);
+  const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+  if (!shared || linkStat.st_uid == ::geteuid() || linkStat.st_uid == folder.st_uid) return {};
+  return FileResult::Failed(
+      QStringLiteral("символическая ссылка %1 лежит в общей папке и принадлежит другому пользователю; "
+                     "по такой ссылке файл не записывается")
+          .arg(QFile::decodeName(CleanPath(link))));
+}
+
 // The file a chain of symbolic links finally names (the path itself when it is no link,
-// or when nothing stands under it yet); a relative link counts from its own folder.
+// or when nothing stands under it yet), with a clean path when a link was followed; a
+// relative link counts from its own folder.
 FileResult FollowLinks(const QByteArray& path, QByteArray* file) {
   constexpr int kMostLinks = 40;  // as the kernel follows
   QByteArray current = path;
@@ -50,9 +75,10 @@ FileResult FollowLinks(const QByteArray& path, QByteArray* file) {
     struct stat st {};
     if (::lstat(current.constData(), &st) != 0 && errno != ENOENT) return FileResult::FromErrno(errno);
     if (!S_ISLNK(st.st_mode)) {
-      *file = current;
+      *file = hop == 0 ? current : CleanPath(current);
       return {};
     }
+    if (FileResult allowed = MayFollow(current, st); !allowed) return allowed;
     char target[PATH_MAX];
     const ssize_t n = ::readlink(current.constData(), target, sizeof target);
     if (n < 0) return FileResult::FromErrno(errno);
@@ -86,12 +112,14 @@ FileResult TakeOwnerAndMode(int fd, const struct stat& earlier) {
 }
 
 // Gives a file a new name only when no file has it: the system's "exists" otherwise.
-// Where the file system cannot rename without replacing, a hard link does it.
-int RenameNoReplace(const QByteArray& from, const QByteArray& to) {
+// Where the file system cannot rename without replacing, a hard link does it; *leftover
+// is the error of removing the old name then (0 when it went).
+int RenameNoReplace(const QByteArray& from, const QByteArray& to, int* leftover) {
+  *leftover = 0;
   if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
   if (::link(from.constData(), to.constData()) != 0) return errno;
-  ::unlink(from.constData());
+  if (::unlink(from.constData()) != 0) *leftover = errno;
   return 0;
 }
 
@@ -134,6 +162,41 @@ FileResult Narrow(int fd, mode_t mode, bool* narrowed) {
   if (::fchmod(fd, mode) != 0) return FileResult::FromErrno(errno);
   *narrowed = true;
   return {};
+}
+
+// Why no file can be made in a folder, naming the folder.
+FileResult FolderRefuses(const QByteArray& folder, int error) {
+  const QString name = QDir::cleanPath(QDir(QFile::decodeName(folder)).absolutePath());
+  return FileResult::Failed(QStringLiteral("в папке %1 нельзя создать файл (%2)").arg(name, SystemReason(error)));
+}
+
+// Writes the bytes into the file itself, keeping everything it is (owner, group, mode,
+// links, second names). Room for them is reserved first, so a full disk fails before any
+// byte changes and leaves the file at its old length.
+FileResult WriteInPlace(const QByteArray& file, const QByteArray& bytes) {
+  const int fd = ::open(file.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return errno == ELOOP ? FileResult::Failed(KindReason(S_IFLNK)) : FileResult::FromErrno(errno);
+  if (FileResult regular = KeepIfRegular(fd); !regular) return regular;
+  struct stat before {};
+  int error = ::fstat(fd, &before) == 0 ? 0 : errno;
+  const off_t length = static_cast<off_t>(bytes.size());
+  if (error == 0 && length > 0) {
+    error = ::posix_fallocate(fd, 0, length);
+    struct stat after {};
+    if (error != 0 && ::fstat(fd, &after) == 0 && after.st_size != before.st_size) {
+      if (::ftruncate(fd, before.st_size) != 0) error = errno;
+    }
+  }
+  if (error == 0) {
+    if (FileResult written = WriteAll(fd, std::string_view(bytes.constData(), static_cast<size_t>(length)));
+        !written) {
+      ::close(fd);
+      return written;
+    }
+    if (::ftruncate(fd, length) != 0 || ::fsync(fd) != 0) error = errno;
+  }
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error == 0 ? FileResult{} : FileResult::FromErrno(error);
 }
 
 }  // namespace
@@ -194,6 +257,9 @@ FileResult FileReplacement::Open() {
   failed_ = false;
   written_ = 0;
   hadEarlier_ = false;
+  writable_ = false;
+  oneName_ = true;
+  notice_.clear();
   file_ = QFile::encodeName(target_);
   if (file_.isEmpty()) return FileResult::Failed(QStringLiteral("не задано имя файла"));
   if (links_ == Links::Follow) {
@@ -204,6 +270,8 @@ FileResult FileReplacement::Open() {
   // Refused as an open for writing would be; a rename into the folder would not ask.
   if (hadEarlier_ && ::faccessat(AT_FDCWD, file_.constData(), W_OK, AT_EACCESS) != 0)
     return FileResult::FromErrno(errno);
+  writable_ = hadEarlier_;
+  oneName_ = !hadEarlier_ || earlier.st_nlink <= 1;
   const auto [folder, name] = SplitPath(file_);
   // A private file until it has the earlier file's owner and mode; a new file takes the umask's.
   const mode_t createMode = hadEarlier_ ? 0600 : newFileMode_;
@@ -215,7 +283,7 @@ FileResult FileReplacement::Open() {
   if (fd_ < 0) {
     const int error = errno;
     temp_.clear();
-    return FileResult::FromErrno(error);
+    return FolderRefuses(folder, error);
   }
   if (hadEarlier_) {
     if (FileResult kept = TakeOwnerAndMode(fd_, earlier); !kept) {
@@ -246,7 +314,9 @@ FileResult FileReplacement::CommitNew() {
     Discard();
     return FileResult::Failed(QStringLiteral("запись в файл не удалась"));
   }
-  return Publish(false);
+  const FileResult made = Publish(false);
+  if (!made) Discard();
+  return made;
 }
 
 FileResult FileReplacement::KeepAs(const QString& path, QString* kept) {
@@ -257,21 +327,27 @@ FileResult FileReplacement::KeepAs(const QString& path, QString* kept) {
   int error = EEXIST;
   for (int n = 0; n < kMostNames && error == EEXIST; ++n) {
     const QByteArray name = n == 0 ? base : base + "." + QByteArray::number(n);
-    error = RenameNoReplace(temp_, name);
+    int leftover = 0;
+    error = RenameNoReplace(temp_, name, &leftover);
     if (error == 0) {
+      if (leftover != 0) NoteLeftover(leftover);
       temp_.clear();
       SyncFolder(name);
       *kept = QFile::decodeName(name);
       return {};
     }
   }
-  Discard();
-  return FileResult::FromErrno(error);
+  // No free name, or none this file system gives without replacing: the bytes stay in
+  // the temporary file, under its own name.
+  *kept = QFile::decodeName(CleanPath(temp_));
+  temp_.clear();
+  return {};
 }
 
 // The bytes reach the disk before they get any name of their own.
 FileResult FileReplacement::Seal() {
-  if (fd_ < 0) return FileResult::Failed(QStringLiteral("файл не открыт для записи"));
+  if (temp_.isEmpty()) return FileResult::Failed(QStringLiteral("файл не открыт для записи"));
+  if (fd_ < 0) return {};  // sealed already
   int error = ::fsync(fd_) == 0 ? 0 : errno;
   if (::close(fd_) != 0 && error == 0) error = errno;
   fd_ = -1;
@@ -280,22 +356,43 @@ FileResult FileReplacement::Seal() {
   return FileResult::FromErrno(error);
 }
 
-// Renamed over the file, or given its name only when no file has it yet.
+// The file as it is now, when the bytes are to take its place: still one the user may
+// write, and its owner, group and mode as they are now (they may have changed during a
+// long transfer).
+FileResult FileReplacement::Recheck() {
+  if (fd_ < 0) return {};
+  bool exists = false;
+  struct stat now {};
+  if (FileResult checked = CheckRegularOrMissing(file_, &exists, &now); !checked) return checked;
+  if (!exists) return {};
+  if (::faccessat(AT_FDCWD, file_.constData(), W_OK, AT_EACCESS) != 0) return FileResult::FromErrno(errno);
+  return TakeOwnerAndMode(fd_, now);
+}
+
+// Renamed over the file, or given its name only when no file has it yet. When that
+// fails the bytes stay for KeepAs until the replacement goes.
 FileResult FileReplacement::Publish(bool replace) {
+  if (replace) {
+    if (FileResult current = Recheck(); !current) return current;
+  }
   if (FileResult sealed = Seal(); !sealed) return sealed;
   int error = 0;
+  int leftover = 0;
   if (replace) {
     if (::rename(temp_.constData(), file_.constData()) != 0) error = errno;
   } else {
-    error = RenameNoReplace(temp_, file_);
+    error = RenameNoReplace(temp_, file_, &leftover);
   }
-  if (error != 0) {
-    Discard();
-    return FileResult::FromErrno(error);
-  }
+  if (error != 0) return FileResult::FromErrno(error);
+  if (leftover != 0) NoteLeftover(leftover);
   temp_.clear();
   SyncFolder(file_);
   return {};
+}
+
+void FileReplacement::NoteLeftover(int error) {
+  notice_ = QStringLiteral("Временный файл %1 не удалён: %2.").arg(QFile::decodeName(CleanPath(temp_)),
+                                                                 SystemReason(error));
 }
 
 void FileReplacement::Discard() {
@@ -309,11 +406,18 @@ FileResult ReplaceFile(const QString& path, const QByteArray& bytes, mode_t newF
   FileReplacement file(path, newFileMode);
   const FileResult opened = file.Open();
   if (hadEarlier != nullptr) *hadEarlier = file.HadEarlier();
-  if (!opened) return opened;
-  if (FileResult written = file.Write(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-      !written)
-    return written;
-  return file.Commit();
+  if (opened && file.RenameKeepsEverything()) {
+    if (FileResult written = file.Write(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+        !written)
+      return written;
+    return file.Commit();
+  }
+  // A second name, an owner the user may not give, or a folder that takes no file of
+  // the user's: a rename would lose them or cannot be made, so the file itself takes the
+  // bytes, as an editor writes it.
+  if (!file.MayWriteInPlace()) return opened;
+  file.Discard();
+  return WriteInPlace(QFile::encodeName(file.File()), bytes);
 }
 
 InputFile::~InputFile() { Close(); }

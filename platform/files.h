@@ -4,9 +4,14 @@
 // A replacement goes to a temporary file in the target's folder; every write is checked,
 // the file is synced and then renamed over the target, which keeps its mode, owner and
 // group. Until then the target is untouched, and a replacement that fails leaves no
-// temporary file behind. A target the user may not write is refused. A target that is a
-// symbolic link is saved through it: the file the link finally names is replaced and the
-// link stays, unless the caller refuses links (files the program makes for itself).
+// temporary file behind. A target the user may not write is refused, when the
+// replacement opens and again when it commits. A target that is a symbolic link is saved
+// through it (the file the link finally names is replaced and the link stays) where the
+// system would follow the link, never through one another user put in a shared sticky
+// folder; a caller that refuses links (files the program makes for itself) refuses them
+// all. A whole-file save whose rename would lose something (a second name, an owner or
+// group the user may not give, a folder that takes no file of the user's) writes into
+// the file itself instead, after reserving room for the new bytes.
 //
 // Files read or appended must be regular files: they are opened without blocking, and a
 // FIFO, device, directory or socket is refused before anything could wait on it. Where the
@@ -56,47 +61,68 @@ class FileReplacement {
   FileReplacement& operator=(const FileReplacement&) = delete;
 
   // Creates the temporary file beside the file to be replaced. Refused when that file
-  // exists and is not a regular file, when the user may not write it, and when its owner
-  // and group cannot be kept.
+  // exists and is not a regular file, when the user may not write it, when its owner and
+  // group cannot be kept, and when its folder takes no new file (the reason names the
+  // folder).
   FileResult Open();
   // Appends bytes; any write that fails fails the replacement.
   FileResult Write(std::string_view bytes);
-  // Syncs the bytes and renames them over the target.
+  // Syncs the bytes and renames them over the target, which must still be one the user
+  // may write; it keeps the mode, owner and group it has then. When this fails the bytes
+  // stay for KeepAs until the replacement goes.
   FileResult Commit();
   // Syncs the bytes and gives them the target's name only when no file has it yet (a
-  // file made once and never replaced); fails with the system's "exists" otherwise.
+  // file made once and never replaced); fails with the system's "exists" otherwise, and
+  // the bytes go.
   FileResult CommitNew();
   // Syncs the bytes written so far and gives them the first name of `path`, `path`.1,
   // `path`.2, ... that no file has yet (what a stopped transfer read; nothing is ever
-  // replaced). *kept is the name used. The target stays as it was.
+  // replaced). *kept is the name used: where no such name can be given, the temporary
+  // file's own. The target stays as it was.
   FileResult KeepAs(const QString& path, QString* kept);
   // Removes the temporary file; the target stays as it was.
   void Discard();
 
   const QString& Target() const { return target_; }
-  // The file the bytes go to: the target, or the file its links name. Known after Open.
+  // The file the bytes go to: the target, or the file its links name (a clean path).
+  // Known after Open.
   QString File() const;
   // Whether that file existed when the replacement was opened.
   bool HadEarlier() const { return hadEarlier_; }
+  // Whether a rename over that file keeps it whole: it has no second name. Known after Open.
+  bool RenameKeepsEverything() const { return oneName_; }
+  // Whether the user may write into that file itself: it is there, a regular file the
+  // user may write. Known after Open, also when it failed for want of a temporary file
+  // or of the owner.
+  bool MayWriteInPlace() const { return writable_; }
+  // What a commit or KeepAs that worked left to say (a temporary name that could not be
+  // removed); empty mostly.
+  const QString& Notice() const { return notice_; }
   // The bytes written so far.
   qint64 Written() const { return written_; }
 
  private:
   FileResult Seal();
+  FileResult Recheck();
   FileResult Publish(bool replace);
+  void NoteLeftover(int error);
 
   QString target_;
   mode_t newFileMode_;
   Links links_;
   QByteArray file_;
   bool hadEarlier_ = false;
+  bool writable_ = false;
+  bool oneName_ = true;
+  QString notice_;
   QByteArray temp_;
   int fd_ = -1;
   bool failed_ = false;
   qint64 written_ = 0;
 };
 
-// Writes `bytes` as the whole of `path`, or leaves the earlier file as it was.
+// Writes `bytes` as the whole of `path`, or leaves the earlier file as it was: through a
+// replacement, or into the file itself where a rename would lose something of it.
 // *hadEarlier (when given): whether a file stood there (see FileReplacement::HadEarlier).
 FileResult ReplaceFile(const QString& path, const QByteArray& bytes, mode_t newFileMode = kNewFileMode,
                        bool* hadEarlier = nullptr);

@@ -93,7 +93,7 @@ TEST_F(ReplacementRightsTest, ASymbolicLinkIsSavedThrough) {
 }
 
 // A link to nothing creates the file it names, as an open for writing would; a loop or a
-// folder that is not there fails with the system's reason and creates nothing.
+// folder that is not there fails with the system's reason (naming that folder) and creates nothing.
 TEST_F(ReplacementRightsTest, ALinkToNothingCreatesItsFileAndALoopFails) {
   ASSERT_TRUE(QDir(dir_.path()).mkpath("real"));
   const struct {
@@ -103,7 +103,7 @@ TEST_F(ReplacementRightsTest, ALinkToNothingCreatesItsFileAndALoopFails) {
   } cases[] = {
       {"dangling", "real/new.bin", ""},
       {"loop-a", "loop-b", "слишком много символических ссылок"},
-      {"nowhere", "missing/new.bin", "нет такого файла или папки"},
+      {"nowhere", "missing/new.bin", "в папке %1 нельзя создать файл (нет такого файла или папки)"},
   };
   ASSERT_EQ(::symlink("loop-a", QFile::encodeName(Path("loop-b")).constData()), 0);
   const mode_t mask = ::umask(022);
@@ -111,7 +111,7 @@ TEST_F(ReplacementRightsTest, ALinkToNothingCreatesItsFileAndALoopFails) {
     SCOPED_TRACE(c.link);
     ASSERT_EQ(::symlink(c.pointsTo, QFile::encodeName(Path(c.link)).constData()), 0);
     const platform::FileResult result = platform::ReplaceFile(Path(c.link), "bytes");
-    EXPECT_EQ(result.reason, QString::fromUtf8(c.reason));
+    EXPECT_EQ(result.reason, QString::fromUtf8(c.reason).replace(QStringLiteral("%1"), Path("missing")));
     EXPECT_EQ(LinkText(Path(c.link)), QString::fromUtf8(c.pointsTo));
   }
   // A qzinit.ini linked to a file not made yet gets its first key there.
@@ -172,9 +172,9 @@ TEST_F(ReplacementRightsTest, RootKeepsTheOwnerGroupAndModeOfAnotherUsersFile) {
 }
 
 // An ordinary user saving into a folder of its own: a file it may not write is refused
-// with the system's reason, one of another owner that others may write is refused rather
-// than made the user's; nothing is replaced and no temporary file stays. Its own
-// writable file is saved, so the refusals are not the folder's.
+// with the system's reason, and nothing is replaced. One of another owner that others may
+// write is written into, staying that owner's rather than becoming the user's. No
+// temporary file stays.
 TEST_F(ReplacementRightsTest, AnOrdinaryUserMayNotReplaceAFileItMayNotWrite) {
   const QString folder = Path("user");
   ASSERT_TRUE(QDir(dir_.path()).mkdir("user"));
@@ -189,8 +189,8 @@ TEST_F(ReplacementRightsTest, AnOrdinaryUserMayNotReplaceAFileItMayNotWrite) {
       {"own.TX1", 0644, false, false, "ok"},
       {"readonly.TX1", 0444, false, false, "нет прав доступа"},
       {"qzinit.ini", 0444, false, true, "false"},
-      {"others.TX1", 0666, true, false, "файл принадлежит другому пользователю или группе, и сохранить их при замене нельзя"},
-      {"others.ini", 0666, true, true, "false"},
+      {"others.TX1", 0666, true, false, "ok"},
+      {"others.ini", 0666, true, true, "true"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -208,7 +208,7 @@ TEST_F(ReplacementRightsTest, AnOrdinaryUserMayNotReplaceAFileItMayNotWrite) {
     });
     ASSERT_TRUE(verdict.has_value());
     EXPECT_EQ(*verdict, QString::fromUtf8(c.verdict));
-    EXPECT_EQ(FileBytes(path), *verdict == "ok" ? QByteArray(kSavedIni) : QByteArray(kIni));
+    EXPECT_EQ(FileBytes(path), *verdict == "ok" || *verdict == "true" ? QByteArray(kSavedIni) : QByteArray(kIni));
     EXPECT_EQ(FileOwner(path), owner);
     EXPECT_EQ(FileMode(path), c.mode);
     QFile::remove(path);
