@@ -96,10 +96,14 @@ struct FailedWrite {
   bool earlier = false;
 };
 
-// One thing to report: a notice, or a failed write when the notice is empty.
+// One thing to report: a notice, or a failed write.
 struct Pending {
+  enum class Kind { Notice, FailedWrite };
+  Kind kind = Kind::Notice;
   QString notice;
   FailedWrite write;
+
+  bool IsWrite() const { return kind == Kind::FailedWrite; }
 };
 
 // What the open scopes gathered, and the files a write replaced meanwhile.
@@ -121,7 +125,7 @@ QString FailedWritesText(const QVector<Pending>& items, int first, const QString
   const FailedWrite& head = items[first].write;
   QStringList keys;
   for (int i = first; i < items.size(); ++i)
-    if (items[i].notice.isEmpty() && SameGroup(items[i].write, head) && !keys.contains(items[i].write.key))
+    if (items[i].IsWrite() && SameGroup(items[i].write, head) && !keys.contains(items[i].write.key))
       keys.append(items[i].write.key);
   QString text = QStringLiteral("Не удалось записать файл %1: %2.\n").arg(head.file, head.reason);
   text += keys.size() == 1 ? QStringLiteral("Значение %1 не сохранено").arg(keys.first())
@@ -136,12 +140,12 @@ QString FailedWritesText(const QVector<Pending>& items, int first, const QString
 QString Message(const QVector<Pending>& items, const QStringList& changed) {
   QStringList parts;
   for (int i = 0; i < items.size(); ++i) {
-    if (!items[i].notice.isEmpty()) {
+    if (!items[i].IsWrite()) {
       parts.append(items[i].notice);
       continue;
     }
     bool said = false;
-    for (int j = 0; j < i && !said; ++j) said = items[j].notice.isEmpty() && SameGroup(items[j].write, items[i].write);
+    for (int j = 0; j < i && !said; ++j) said = items[j].IsWrite() && SameGroup(items[j].write, items[i].write);
     if (!said) parts.append(FailedWritesText(items, i, changed));
   }
   return parts.join(QStringLiteral("\n\n"));
@@ -159,7 +163,7 @@ void Report(const Pending& item) {
 
 void ReportFailedWrite(const QString& file, const QString& section, const QString& key, bool earlier,
                        const FileResult& failure) {
-  Report({QString(), {file, failure.reason, QStringLiteral("[%1] %2").arg(section, key), earlier}});
+  Report({Pending::Kind::FailedWrite, QString(), {file, failure.reason, QStringLiteral("[%1] %2").arg(section, key), earlier}});
 }
 
 void NoteChanged(const QString& file) {
@@ -264,17 +268,23 @@ QVector<RawLine> WithKey(const QByteArray& bytes, const QString& section, const 
   return lines;
 }
 
+// The key's value as read (blanks and enclosing double quotes removed); nullopt when the
+// section or key is missing.
+std::optional<QString> ValueIn(const QByteArray& bytes, const QString& section, const QString& key) {
+  const Profile p = ParseProfile(bytes);
+  const Place place = Locate(p, section, key);
+  if (place.keyLine < 0) return std::nullopt;
+  QString value = EntryOf(p.text[place.keyLine])->second;
+  if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"')) value = value.mid(1, value.size() - 2);
+  return value;
+}
+
 }  // namespace
 
 std::optional<QString> ReadProfileValue(const QString& file, const QString& section, const QString& key) {
   const auto bytes = ReadBytes(file);
   if (!bytes) return std::nullopt;
-  const Profile p = ParseProfile(*bytes);
-  const Place place = Locate(p, TrimBlanks(section), TrimBlanks(key));
-  if (place.keyLine < 0) return std::nullopt;
-  QString value = EntryOf(p.text[place.keyLine])->second;
-  if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"')) value = value.mid(1, value.size() - 2);
-  return value;
+  return ValueIn(*bytes, TrimBlanks(section), TrimBlanks(key));
 }
 
 QString CutToRoom(const QString& text, int room) {
@@ -322,7 +332,10 @@ bool WriteProfileString(const QString& file, const QString& section, const QStri
     }
     bytes = *old;
   }
-  const FileResult written = ReplaceFile(file, Join(WithKey(bytes, s, k, value)));
+  // The file says so already: nothing to write, and nothing to report.
+  if (info.exists() && ValueIn(bytes, s, k) == value) return true;
+  const QByteArray changed = Join(WithKey(bytes, s, k, value));
+  const FileResult written = ReplaceFile(file, changed);
   if (!written) {
     ReportFailedWrite(file, s, k, info.isFile(), written);
     return false;
@@ -336,6 +349,7 @@ bool CreateProfile(const QString& file) {
   FileResult made = created.Open();
   if (made) made = created.CommitNew();
   if (made) NoteChanged(file);
+  if (made) ReportProfileNotice(created.Notice());
   if (!made && !FileExists(file)) {
     ReportProfileNotice(QStringLiteral("Не удалось создать файл %1: %2.").arg(file, made.reason));
     return false;
@@ -356,7 +370,9 @@ ProfileReportScope::~ProfileReportScope() {
   if (!items.isEmpty()) Say(Message(items, changed));
 }
 
-void ReportProfileNotice(const QString& text) { Report({text, {}}); }
+void ReportProfileNotice(const QString& text) {
+  if (!text.isEmpty()) Report({Pending::Kind::Notice, text, {}});
+}
 
 bool FileExists(const QString& file) { return QFileInfo(file).isFile(); }
 

@@ -18,7 +18,8 @@ QString ReadProfileString(const QString& file, const QString& section, const QSt
 int ReadProfileInt(const QString& file, const QString& section, const QString& key, int def);
 
 // Creates file, section and key as needed; changes only that key's line, every other
-// byte of the file stays as it was; the file is replaced whole or not at all.
+// byte of the file stays as it was; the file is replaced whole or not at all. A key that
+// holds the value already is not written (true: the file says what was asked).
 // false when it cannot write: a file that cannot be read or replaced is then left as it
 // was, and the failure, naming the file, the reason and the key, is reported (below).
 bool WriteProfileString(const QString& file, const QString& section, const QString& key,

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <climits>
+#include <functional>
 
 #include "platform/files.h"
 #include "platform/profile.h"
@@ -274,6 +275,41 @@ TEST_F(ProfileTest, AScopeReportsItsFailedWritesOnce) {
     platform::SetProfileWriteReport(nullptr);
     EXPECT_EQ(reports, QStringList{QStringLiteral("Не удалось записать файл %1: %2.\n").arg(Path(), reason) + c.tail});
     EXPECT_EQ(Bytes(), c.after);
+  }
+}
+
+// What changes nothing says nothing: a key written with the value the file holds is not
+// written (so a full disk does not matter), and an empty notice is no report.
+TEST_F(ProfileTest, WhatChangesNothingIsNeitherWrittenNorSaid) {
+  const QByteArray earlier = "[S]\r\n k = \"1\" \r\n" + QByteArray("; padding line\r\n").repeated(8);
+  const struct {
+    const char* name;
+    std::function<bool()> action;
+  } cases[] = {
+      {"the value the file holds", [&] { return platform::WriteProfileString(Path(), "s", "K", "1"); }},
+      {"an empty notice", [] {
+         platform::ReportProfileNotice(QString());
+         return true;
+       }},
+      {"an empty notice in a scope", [] {
+         const platform::ProfileReportScope action;
+         platform::ReportProfileNotice(QString());
+         return true;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put(earlier);
+    QStringList reports;
+    platform::SetProfileWriteReport([&](const QString& message) { reports << message; });
+    {
+      testsupport::FileSizeLimit full(16);
+      ASSERT_TRUE(full.ok());
+      EXPECT_TRUE(c.action());
+    }
+    platform::SetProfileWriteReport(nullptr);
+    EXPECT_EQ(reports, QStringList{});
+    EXPECT_EQ(Bytes(), earlier);
   }
 }
 
