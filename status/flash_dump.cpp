@@ -134,6 +134,8 @@ platform::FileResult DumpTarget::KeepPart(QString* kept) {
   return file_->KeepAs(PartPath(File()), kept);
 }
 
+QString DumpTarget::Notice() const { return file_ ? file_->Notice() : QString(); }
+
 QString DumpTarget::File() const { return file_ ? file_->File() : path_; }
 
 bool DumpTarget::HadEarlier() const { return file_ && file_->HadEarlier(); }

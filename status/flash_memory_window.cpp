@@ -2,8 +2,8 @@
 // repeating a refused block up to the typed limit; F2h writes a dump file back in blocks
 // of 50 bytes. Between blocks the window pumps its messages once so that "Остановить"
 // (or Esc, or closing the window) can stop the transfer. A read replaces the dump file
-// only when it is complete; one that ends early keeps its bytes in "<name>.part" (or the
-// first free "<name>.part.N").
+// only when it is complete; one that ends early, or cannot take the file's place, keeps its
+// bytes in "<name>.part" (or the first free "<name>.part.N").
 #include "link/reply.h"
 
 #include "status/flash_memory_window.h"
@@ -295,26 +295,25 @@ std::optional<QString> TForm7::AppendBlock(const qzlink::TReply& reply, int64_t 
   return std::nullopt;
 }
 
-// A complete read replaces the dump file; any other end leaves it as it was and keeps
-// the bytes read in a file beside it, named in the message. The earlier dump is said to
-// be kept only when there was one.
+// A complete read replaces the dump file; any other end, and a complete read whose bytes
+// cannot take the file's place, leaves it as it was and keeps the bytes read in a file
+// beside it, named in the message.
 void TForm7::FinishRead(status::DumpTarget& target, const ReadEnd& end) {
+  QStringList lines;
   if (end.complete) {
     const platform::FileResult done = target.Complete();
     if (done) {
       ui::ShowMessage(end.message);
-    } else {
-      ui::ShowMessage(QStringLiteral("Не удалось записать файл %1: %2.").arg(target.Path(), done.reason) +
-                      (target.HadEarlier() ? QStringLiteral(" Прежний файл оставлен без изменений.") : QString()));
+      return;
     }
-    return;
+    lines << QStringLiteral("Не удалось записать файл %1: %2.").arg(target.Path(), done.reason);
+  } else if (!end.message.isEmpty()) {
+    lines << end.message;
   }
   const qint64 read = target.Written();
   QString kept;
   const platform::FileResult keeping = target.KeepPart(&kept);
-  if (end.message.isEmpty() && kept.isEmpty() && keeping) return;  // nothing to say
-  QStringList lines;
-  if (!end.message.isEmpty()) lines << end.message;
+  if (lines.isEmpty() && kept.isEmpty() && keeping) return;  // nothing to say
   if (!kept.isEmpty()) {
     lines << QStringLiteral("Прочитанные байты (%1) сохранены в файле %2; файл %3 не изменён.")
                  .arg(Number(read), kept, target.Path());
@@ -324,6 +323,7 @@ void TForm7::FinishRead(status::DumpTarget& target, const ReadEnd& end) {
   } else {
     lines << QStringLiteral("Файл %1 не изменён.").arg(target.Path());
   }
+  if (!target.Notice().isEmpty()) lines << target.Notice();
   ui::ShowMessage(lines.join(QLatin1Char('\n')));
 }
 

@@ -555,8 +555,8 @@ TEST_F(FlashMemoryWindowTest, AReadOnlyDumpIsRefusedToAnOrdinaryUser) {
 }
 
 // A complete read whose dump cannot be put in its place (a folder took the name during
-// the read): the message gives the reason and speaks of no earlier file, as there was none.
-TEST_F(FlashMemoryWindowTest, ADumpThatCannotBePutInPlaceSpeaksOfNoEarlierFileWhenThereWasNone) {
+// the read): the message gives the reason, and the bytes read are kept beside it.
+TEST_F(FlashMemoryWindowTest, ACompleteReadThatCannotBePutInPlaceKeepsItsBytes) {
   const std::string flash = FillFlash(0, 50);
   const QString path = ws_.Path(QStringLiteral("taken.bin"));
   reg_.On(0xF1, [flash, path](sim::Register& r, const sim::Request&) {
@@ -565,8 +565,9 @@ TEST_F(FlashMemoryWindowTest, ADumpThatCannotBePutInPlaceSpeaksOfNoEarlierFileWh
   });
   WithWindow([&] { Read(QStringLiteral("0"), QStringLiteral("50"), path); });
   EXPECT_EQ(presenter_.lastMessage(),
-            QStringLiteral("Не удалось записать файл %1: это папка, а не файл.").arg(path));
-  EXPECT_EQ(testsupport::FolderNames(ws_.Path(QString())), QStringList{"qzinit.ini"});
+            QStringLiteral("Не удалось записать файл %1: это папка, а не файл.\n").arg(path) + KeptLine(50, path));
+  EXPECT_EQ(FileBytes(path + QStringLiteral(".part")), flash);
+  EXPECT_EQ(testsupport::FolderNames(ws_.Path(QString())), (QStringList{"qzinit.ini", "taken.bin.part"}));
 }
 
 }  // namespace
