@@ -234,5 +234,25 @@ TEST_F(ConnectTest, PortAndSpeedThatCannotBeSavedGiveOneMessage) {
                             .arg(IniFile(), platform::SystemReason(EFBIG))});
 }
 
+// A connection whose Port and Speed the file holds already writes nothing, so a full disk
+// (or a read-only file) says nothing at every later connection.
+TEST_F(ConnectTest, PortAndSpeedTheFileHoldsAreNotWrittenAgain) {
+  Start(QByteArray("; a comment line that makes the file long\r\n").repeated(10));
+  Form1->Button3->click();
+  ASSERT_TRUE(Connected());
+  Form1->Button3->click();
+  ASSERT_FALSE(Connected());
+  const QByteArray saved = ReadIni();
+  presenter_->clear();
+  {
+    testsupport::FileSizeLimit limit(200);
+    ASSERT_TRUE(limit.ok());
+    Form1->Button3->click();
+  }
+  EXPECT_TRUE(Connected());
+  EXPECT_EQ(ReadIni(), saved);
+  EXPECT_EQ(presenter_->messages(), QStringList{});
+}
+
 }  // namespace
 }  // namespace apptest
