@@ -14,7 +14,7 @@ void LibraryState::Start()
     StartLocked();
 }
 
-void LibraryState::Start(const Pool& pool, const Block& dateTime)
+void LibraryState::SetUpFrom(const Pool& pool, const Block& dateTime)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     SetUpLocked(pool, dateTime);

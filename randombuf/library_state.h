@@ -15,8 +15,8 @@ class LibraryState {
 public:
     // Gathers the pool and sets up the generator (the load hook).
     void Start();
-    // Sets up the generator from the given pool and date-time vector instead.
-    void Start(const Pool& pool, const Block& dateTime);
+    // Sets up the generator from the given pool and date-time vector instead (for tests).
+    void SetUpFrom(const Pool& pool, const Block& dateTime);
     // 128 bytes into out: one fill of the generator, serialised; sets up again first in
     // a forked child or after Wipe().
     void GetBuffer(std::uint8_t* out);

@@ -107,7 +107,7 @@ TEST(TolvexLibraryState, CallsInARowContinueTheOneGenerator)
     for (const Mode& mode : kModes) {
         SCOPED_TRACE(mode.name);
         LibraryState state;
-        state.Start(RawPoolFor(mode), kDateTime);
+        state.SetUpFrom(RawPoolFor(mode), kDateTime);
         ReferenceGenerator reference(PoolWithNibbleCounts(mode.nibbleCounts), kDateTime, mode.bytesPerBlock);
         std::vector<std::uint8_t> expected;
         // Where the bytes per block divide 128 the calls give one fill of all their bytes;
@@ -131,7 +131,7 @@ TEST(TolvexLibraryState, StreamPassesTheMonobitAndPokerTests)
     for (const Mode& mode : kModes) {
         SCOPED_TRACE(mode.name);
         LibraryState state;
-        state.Start(RawPoolFor(mode), kDateTime);
+        state.SetUpFrom(RawPoolFor(mode), kDateTime);
         const auto stream = Calls(state, (blocks * blockBytes + 127) / 128);
         for (std::size_t b = 0; b < blocks; ++b) {
             SCOPED_TRACE(testing::Message() << "block " << b);
