@@ -49,14 +49,37 @@ std::vector<PortCall> PortCallRecorder::Take() {
 
 }  // namespace exchange_test
 
-// Every request passes its third argument on as a pointer, as the C library does.
+// The third argument is taken as the type the request gives it (none, an int or a
+// pointer) and passed on as that type.
 int __wrap_ioctl(int fd, unsigned long request, ...) {
   va_list args;
   va_start(args, request);
-  void* argument = va_arg(args, void*);
+  int result = 0;
+  switch (request) {
+    case TIOCEXCL:
+    case TIOCNXCL:
+    case TIOCSBRK:
+    case TIOCCBRK:
+    case TIOCNOTTY:
+      result = __real_ioctl(fd, request);
+      break;
+    case TCSBRK:
+    case TCSBRKP:
+    case TCXONC:
+    case TCFLSH:
+    case TIOCSCTTY:
+    case TIOCMIWAIT:
+      result = __real_ioctl(fd, request, va_arg(args, int));
+      break;
+    default: {
+      void* argument = va_arg(args, void*);
+      if (request == TIOCOUTQ) exchange_test::Note(fd, exchange_test::PortCall::OutputQueue);
+      result = __real_ioctl(fd, request, argument);
+      break;
+    }
+  }
   va_end(args);
-  if (request == TIOCOUTQ) exchange_test::Note(fd, exchange_test::PortCall::OutputQueue);
-  return __real_ioctl(fd, request, argument);
+  return result;
 }
 
 int __wrap_tcflush(int fd, int queue) {
