@@ -53,9 +53,9 @@ std::string RefusalText(Refusal refusal) {
 // Why a request may not leave: too long for a frame, or, in a request the program filled
 // in, an empty password field standing in for a default password that cannot be opened.
 // A data text the engineer wrote whole goes as written.
-Refusal RefusalOf(std::string_view data, const LinkHost* host, bool written = false) {
+Refusal RefusalOf(std::string_view data, const LinkHost* host, DataKind kind) {
   if (!FitsRequestFrame(data)) return Refusal::DataTooLong;
-  if (written) return Refusal::None;
+  if (kind == DataKind::WrittenWhole) return Refusal::None;
   const bool emptyPassword = data.empty() || data.front() == ';';
   if (emptyPassword && host != nullptr && host->AccessPasswordLost()) return Refusal::PasswordLost;
   return Refusal::None;
@@ -105,12 +105,12 @@ Transport* Link::RelayTransport() const { return d_->relay; }
 SerialTransport& Link::Serial() { return d_->serial; }
 ProtocolLog& Link::Log() { return d_->log; }
 
-TReply* Link::SendCommand(int code, std::string_view data) { return Send(code, data, false); }
+TReply* Link::SendCommand(int code, std::string_view data) { return Send(code, data, DataKind::Filled); }
 
-TReply* Link::SendCommandAsWritten(int code, std::string_view data) { return Send(code, data, true); }
+TReply* Link::SendCommandAsWritten(int code, std::string_view data) { return Send(code, data, DataKind::WrittenWhole); }
 
-TReply* Link::Send(int code, std::string_view data, bool written) {
-  d_->refusal = RefusalOf(data, d_->host, written);
+TReply* Link::Send(int code, std::string_view data, DataKind kind) {
+  d_->refusal = RefusalOf(data, d_->host, kind);
   if (d_->refusal != Refusal::None) return nullptr;
   d_->reader.LinkReady = true;
   Attempt(code, data);
@@ -136,7 +136,7 @@ TReply* Link::Send(int code, std::string_view data, bool written) {
 int Link::Exchange(int code, std::string_view data) {
   d_->noLink = false;
   if (!d_->reader.LinkReady) return -1;
-  if (const Refusal refusal = RefusalOf(data, d_->host); refusal != Refusal::None) {
+  if (const Refusal refusal = RefusalOf(data, d_->host, DataKind::Filled); refusal != Refusal::None) {
     d_->refusal = refusal;
     return -1;
   }
@@ -247,14 +247,14 @@ TReply* Link::ResendLastCommand(int newSeq) {
   if (!d_->reader.LinkReady) return nullptr;
   if (newSeq == 0) d_->seq = d_->seqPrev;
   std::string request = d_->lastRequest;
-  return Send(d_->lastCommand, request, true);
+  return Send(d_->lastCommand, request, DataKind::WrittenWhole);
 }
 
 int Link::SendLocalAccessFrame() {
   State& s = *d_;
   if (s.host && s.host->UsbLampColor() == LampColor::Lime) return 1;
   std::string data = (s.host ? s.host->DefaultAccessPassword() : std::string()) + ";20;0;";
-  if (const Refusal refusal = RefusalOf(data, s.host); refusal != Refusal::None) {
+  if (const Refusal refusal = RefusalOf(data, s.host, DataKind::Filled); refusal != Refusal::None) {
     s.refusal = refusal;
     return -1;
   }

@@ -33,6 +33,10 @@ enum class Refusal {
 // The message for a refusal (Windows-1251 bytes; empty for Refusal::None).
 std::string RefusalText(Refusal refusal);
 
+// How a request's data text was made: filled in by the program (an empty password field
+// there stands for the default password), or written whole by the engineer.
+enum class DataKind { Filled, WrittenWhole };
+
 class Link {
  public:
   explicit Link(LinkHost* host = nullptr);
@@ -106,7 +110,7 @@ class Link {
 
  private:
   struct State;
-  TReply* Send(int code, std::string_view data, bool written);
+  TReply* Send(int code, std::string_view data, DataKind kind);
   // Exchange for a request already found sendable on a ready link (SendCommand checks
   // it once for the attempt and its resends).
   int Attempt(int code, std::string_view data);
