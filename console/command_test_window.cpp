@@ -97,9 +97,11 @@ void TForm14::ExecuteSlot(int index) {
     ui::ShowMessage(refusal);
     return;
   }
-  qzlink::TReply* reply = qzlink::SendCommandAsWritten(code.code, text.data);
+  // The password is the window's edit, filled with the default one: an empty edit is refused
+  // while the kept default cannot be opened.
+  qzlink::TReply* reply = qzlink::SendCommand(code.code, text.data);
   if (!session::KeepReply(reply)) {
-    // The link aborted the exchange: there is no reply to show or to look into.
+    // Refused, or the link aborted the exchange: there is no reply to show or to look into.
     slot.query->setEnabled(false);
     return;
   }

@@ -233,7 +233,9 @@ void TForm28::SendFromPanel(bool fromButton) {
     ui::ShowMessage(refusal);
     return;
   }
-  qzlink::TReply* reply = qzlink::SendCommandAsWritten(code.code, text.data);
+  // The password edit starts with the default one: an empty edit is refused while the kept
+  // default cannot be opened (a script line, with its own password field, goes as written).
+  qzlink::TReply* reply = qzlink::SendCommand(code.code, text.data);
   if (!session::KeepReply(reply) || !ReplyArrived(reply)) return;
   if (!CheckBox2->isChecked())
     AddLines(fromButton ? console::monitor::ShortFormLines(Edit1->text(), *reply)

@@ -63,8 +63,8 @@ class Link {
   // told; nothing was sent) or the request was refused (LastRefusal() then says why;
   // nothing was sent).
   TReply* SendCommand(int code, std::string_view data);
-  // The same for a data text the engineer wrote whole (the command test slots, the
-  // monitor, script lines): it goes as written, refused only when too long for a frame.
+  // The same for a data text the engineer wrote whole (script lines): it goes as
+  // written, refused only when too long for a frame.
   TReply* SendCommandAsWritten(int code, std::string_view data);
   // One attempt: 0 ran to its end (also after a relay reopen); -1 not ready, wrong or
   // unconnected transport (nothing recorded or sent), transport failure or refused

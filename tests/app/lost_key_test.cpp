@@ -1,7 +1,7 @@
 // A lost key: the access password kept sealed in qzinit.ini cannot be opened. The user is
 // told once which key must be typed again, and no command goes with an empty password in
-// its place; a password typed into a window still goes, and so do the data texts the
-// engineer writes whole.
+// its place; a password typed into a window still goes, and so does a script line, which
+// carries its own password field.
 #include "support/window_fixture.h"
 
 #include <QCoreApplication>
@@ -78,9 +78,10 @@ TEST_F(LostKeyTest, GoodsLoadingEndsAtTheFirstLineWithTheRefusal) {
                                                    "Записано строк: 0 из 2, первая не записанная - строка 1.")});
 }
 
-// The command test slots, the monitor's data edit and script lines are written whole by
-// the engineer: an empty password field there goes as written.
-TEST_F(LostKeyTest, TextsTheEngineerWritesWholeGoAsWritten) {
+// The command test slots and the monitor's own sends put the window's password edit in
+// front of the data: an empty one is refused as in every other window. A script line
+// carries its own password field and goes as written, and so does its resend.
+TEST_F(LostKeyTest, OnlyScriptLinesGoWithAnEmptyPasswordAsWritten) {
   Answer(0x21, "0000");
   const QString script = ws_.Path(QStringLiteral("empty_password.txt"));
   {
@@ -97,6 +98,7 @@ TEST_F(LostKeyTest, TextsTheEngineerWritesWholeGoAsWritten) {
     QDialog* window;
     std::function<void()> send;
     std::vector<std::string> sent;
+    bool refused;
   } cases[] = {
       {"command test slot", Form14,
        [] {
@@ -104,26 +106,39 @@ TEST_F(LostKeyTest, TextsTheEngineerWritesWholeGoAsWritten) {
          Form14->Edit6->setText(QStringLiteral("21"));
          Form14->Edit1->setText(QStringLiteral("7;"));
          Form14->Button1->click();
+         EXPECT_TRUE(Form14->Edit3->text().isEmpty());
+         EXPECT_FALSE(Form14->SpeedButton2->isEnabled());
+       },
+       {},
+       true},
+      {"command test slot, a password typed", Form14,
+       [] {
+         Form14->Edit5->setText(QString::fromLatin1(kPassword));
+         Form14->Button1->click();
          EXPECT_EQ(Form14->Edit3->text(), QStringLiteral("0000"));
        },
-       {";7;"}},
-      {"monitor data edit, then its resend", Form28,
+       {std::string(kPassword) + ";7;"},
+       false},
+      {"monitor data edit", Form28,
        [&] {
          EXPECT_TRUE(Form28->Edit2->text().isEmpty());
          Form28->Edit1->setText(QStringLiteral("21"));
          Form28->Edit3->setText(QStringLiteral("8;"));
          pressEnter(Form28->Edit3);
-         presenter_.answer(ui::Reply::Yes);
-         Form28->Button9Click();
+         EXPECT_TRUE(Form28->Edit5->text().isEmpty());
        },
-       {";8;", ";8;"}},
-      {"script raw line", Form28,
+       {},
+       true},
+      {"script raw line, then the monitor's resend", Form28,
        [&] {
          presenter_.answerFile(script);
          Form28->Button5Click();
          Form28->D();
+         presenter_.answer(ui::Reply::Yes);
+         Form28->Button9Click();
        },
-       {";1234567;"}},
+       {";1234567;", ";1234567;"},
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -136,7 +151,7 @@ TEST_F(LostKeyTest, TextsTheEngineerWritesWholeGoAsWritten) {
       sent.push_back(r.data);
     }
     EXPECT_EQ(sent, c.sent);
-    EXPECT_TRUE(presenter_.messages().filter(Refusal()).isEmpty());
+    EXPECT_EQ(presenter_.messages().filter(Refusal()).size(), c.refused ? 1 : 0);
   }
 }
 
