@@ -34,8 +34,9 @@ void ReportUnsetAccessPassword(const QString& path) {
   const QString key = QString::fromUtf8(cfg::AccessPassword.key);
   ui::ShowMessage(QStringLiteral("Пароль доступа не задан: в файле %1 нет значения [%2] %3.\n"
                                  "Команды отправляются с пустым паролем.\n"
-                                 "Впишите в этот файл пароль доступа регистратора:\n[%2]\n%3=<пароль>")
-                      .arg(path, section, key));
+                                 "Впишите в этот файл пароль доступа регистратора:\n[%2]\n%3=<пароль>\n")
+                      .arg(path, section, key) +
+                  AccessPasswordEditsNote());
 }
 
 }  // namespace session

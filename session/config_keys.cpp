@@ -56,7 +56,8 @@ void ReportUnopenedSecret(const QString& file, const TextKey& key, const QString
   reported.append(KeyName(key));
   QString text = QStringLiteral("Значение %1 в файле %2 не удалось расшифровать: %3.\nВведите его заново.")
                      .arg(KeyName(key), file, why);
-  if (IsAccessPassword(key)) text += QStringLiteral("\nКоманды с пустым паролем вместо него не отправляются.");
+  if (IsAccessPassword(key))
+    text += QStringLiteral("\nКоманды с пустым паролем вместо него не отправляются.\n") + AccessPasswordEditsNote();
   ui::ShowMessage(text);
 }
 
@@ -129,6 +130,11 @@ void SealKeptSecret(const QString& file, const TextKey& key) {
       QStringLiteral("Значение %1 в файле %2 не удалось зашифровать: %3.\n"
                      "Оно остаётся в файле открытым текстом, как введено, пока его не удастся зашифровать.")
           .arg(KeyName(key), file, why));
+}
+
+QString AccessPasswordEditsNote() {
+  return QStringLiteral("Окна программы получат новый пароль при следующем запуске, а до тех пор используется "
+                        "пароль, введённый в поле пароля самого окна.");
 }
 
 QString ConfigMissingMessage() {

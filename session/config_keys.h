@@ -125,6 +125,11 @@ bool WriteSecretKey(const QString& file, const TextKey& key, const QString& clea
 // stays as it was typed, and that is said once per start for each key.
 void SealKeptSecret(const QString& file, const TextKey& key);
 
+// The last sentence of the notices about the access password: the windows fill their
+// password edits at start, so a new value reaches them at the next start; until then a
+// password typed into a window's own edit is used.
+QString AccessPasswordEditsNote();
+
 // The creation check: when no file exists at path, shows the creation message, creates
 // the file and writes the five first keys. True when no file was there (a creation that
 // failed is reported, and no key is then tried).

@@ -38,7 +38,9 @@ class MainWindowTest : public ::testing::Test {
   QString UnsetPasswordMessage() const {
     return QStringLiteral("Пароль доступа не задан: в файле %1 нет значения [Communication] AccessPassword.\n"
                           "Команды отправляются с пустым паролем.\n"
-                          "Впишите в этот файл пароль доступа регистратора:\n[Communication]\nAccessPassword=<пароль>")
+                          "Впишите в этот файл пароль доступа регистратора:\n[Communication]\nAccessPassword=<пароль>\n"
+                          "Окна программы получат новый пароль при следующем запуске, а до тех пор используется "
+                          "пароль, введённый в поле пароля самого окна.")
         .arg(IniFile());
   }
   // The device tree in use is the fake sysfs (built before the scan runs).

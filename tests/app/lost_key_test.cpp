@@ -43,7 +43,9 @@ TEST_F(LostKeyTest, TheUserIsToldOnceAndNoCommandGoesWithAnEmptyPassword) {
   ASSERT_EQ(Notices().size(), 1);
   EXPECT_EQ(Notices()[0], QStringLiteral("Значение [Communication] AccessPassword в файле %1 не удалось расшифровать: "
                                          "файла ключа %2 нет.\nВведите его заново.\n"
-                                         "Команды с пустым паролем вместо него не отправляются.")
+                                         "Команды с пустым паролем вместо него не отправляются.\n"
+                                         "Окна программы получат новый пароль при следующем запуске, а до тех "
+                                         "пор используется пароль, введённый в поле пароля самого окна.")
                               .arg(session::ConfigPath(), KeyFile()));
   EXPECT_EQ(session::DefaultAccessPassword(), QString());
   const QString refusal = Refusal();
