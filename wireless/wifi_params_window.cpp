@@ -11,6 +11,7 @@
 #include "link/wrappers.h"
 #include "platform/cp1251.h"
 #include "platform/profile.h"
+#include "platform/secret.h"
 #include "session/access_password.h"
 #include "session/config_keys.h"
 #include "session/input_check.h"
@@ -36,6 +37,15 @@ constexpr int kWiFiOff = 9;
 constexpr int kStepPauseMs = 1000;
 
 const QString kWiFiHeading = QStringLiteral("Ошибка команды настройки WiFi:\n  ");
+
+// The password the file keeps is sealed with a key that cannot open it, or is in the clear.
+bool UnopenedOrClear(const QString& ini) {
+  const session::TextKey& key = session::cfg::WiFiPassword;
+  const std::optional<QString> stored =
+      platform::ReadProfileValue(ini, QString::fromUtf8(key.section), QString::fromUtf8(key.key));
+  if (!stored || stored->isEmpty()) return false;
+  return !platform::IsSealedSecret(*stored) || !session::OpenSecretKey(ini, key);
+}
 
 }  // namespace
 
@@ -94,12 +104,13 @@ void TForm56::FormClose() {
   session::WriteKey(ini, session::cfg::Ssid, Edit1->text());
   session::WriteKey(ini, session::cfg::AuthorizationMode, QString::number(ComboBox1->currentIndex()));
   session::WriteKey(ini, session::cfg::EncryptMode, QString::number(ComboBox2->currentIndex()));
-  // A password left as shown keeps what the file holds, also a sealed one that cannot be
-  // opened now.
-  if (Edit2->text() != shownPassword_)
-    session::WriteSecretKey(ini, session::cfg::WiFiPassword, Edit2->text());
-  else
+  // Written sealed at every close. A password left as shown keeps a sealed value that
+  // cannot be opened now; one kept in the clear is sealed in place, or stays, said once per
+  // start, when there is no key to seal it.
+  if (Edit2->text() == shownPassword_ && UnopenedOrClear(ini))
     session::SealKeptSecret(ini, session::cfg::WiFiPassword);
+  else
+    session::WriteSecretKey(ini, session::cfg::WiFiPassword, Edit2->text());
 }
 
 void TForm56::RebuildPreview() {

@@ -6,6 +6,8 @@
 #include <QSignalBlocker>
 
 #include "app/apply_rules.h"
+#include "platform/profile.h"
+#include "platform/secret.h"
 #include "session/config_keys.h"
 #include "status/status_bytes_window.h"
 #include "wireless/gprs_module_window.h"
@@ -51,6 +53,21 @@ TEST_F(WiFiParamsWindowTest, FirstShowingWithoutKeysShowsTheEmptyPreviewAndClosi
   EXPECT_EQ(session::ReadSecretKey(ini, session::cfg::WiFiPassword), QStringLiteral("wifipass"));
   EXPECT_FALSE(ReadIni().contains("wifipass"));
   EXPECT_TRUE(ReadIni().contains("Password=enc1:"));
+}
+
+// Every close writes the four keys, the password sealed, also when nothing was typed.
+TEST_F(WiFiParamsWindowTest, AFirstCloseWithNothingTypedWritesTheFourKeys) {
+  WithWindow([] {});
+  const QString ini = IniFile();
+  const QString section = QString::fromUtf8(session::cfg::kWiFi);
+  EXPECT_EQ(platform::ReadProfileValue(ini, section, QStringLiteral("SSID")), QString());
+  EXPECT_EQ(platform::ReadProfileValue(ini, section, QStringLiteral("AutorizationMode")), QStringLiteral("0"));
+  EXPECT_EQ(platform::ReadProfileValue(ini, section, QStringLiteral("EncryptMode")), QStringLiteral("0"));
+  const std::optional<QString> password = platform::ReadProfileValue(ini, section, QStringLiteral("Password"));
+  ASSERT_TRUE(password.has_value());
+  EXPECT_TRUE(platform::IsSealedSecret(*password)) << password->toStdString();
+  EXPECT_EQ(platform::RevealSecret(*password), QString());
+  EXPECT_TRUE(presenter_.messages().isEmpty()) << presenter_.messages().join(u'|').toStdString();
 }
 
 TEST_F(WiFiParamsWindowTest, EachChangeHandlerRebuildsTheKeptTextAndTheMaskedPreview) {
