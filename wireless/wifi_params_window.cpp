@@ -5,7 +5,6 @@
 #include "wireless/wifi_params_window.h"
 
 #include <QHideEvent>
-#include <QShowEvent>
 
 #include "link/link.h"
 #include "link/wrappers.h"
@@ -77,9 +76,12 @@ void TForm56::FormCreate() {
   Button7->setEnabled(true);
 }
 
-void TForm56::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) FormShow();
-  ui::Form::showEvent(event);
+// The keys are loaded before the window is shown: a message they bring (a password that
+// cannot be opened) then comes before the window is on the screen, which lets it keep its
+// own size.
+void TForm56::setVisible(bool visible) {
+  if (visible && !isVisible()) FormShow();
+  ui::Form::setVisible(visible);
 }
 
 void TForm56::hideEvent(QHideEvent* event) {

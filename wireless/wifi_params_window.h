@@ -12,6 +12,8 @@ class TForm56 : public ui::Form, public Ui::TForm56 {
  public:
   explicit TForm56(QWidget* parent = nullptr);
 
+  void setVisible(bool visible) override;
+
   void FormCreate();
   void FormShow();
   void FormClose();
@@ -31,7 +33,6 @@ class TForm56 : public ui::Form, public Ui::TForm56 {
   QString KeptText() const { return wireless::WiFiParamText(kept_); }
 
  protected:
-  void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
  private:

@@ -3,12 +3,15 @@
 // on and off, the status button and the keys kept in qzinit.ini.
 #include "wireless_window_fixture.h"
 
+#include <QGuiApplication>
 #include <QSignalBlocker>
+#include <QWindow>
 
 #include "app/apply_rules.h"
 #include "platform/profile.h"
 #include "platform/secret.h"
 #include "session/config_keys.h"
+#include "support/file_faults.h"
 #include "status/status_bytes_window.h"
 #include "wireless/gprs_module_window.h"
 #include "wireless/wifi_params_window.h"
@@ -294,6 +297,49 @@ TEST_F(WiFiParamsWindowTest, StatusButtonSendsDiagnosticsWithTheDefaultPasswordT
   const std::vector<std::string> sent = Sent();
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent[0], "80 135790;");
+}
+
+// A message box on the screen lets the window system's answers run while it is open. It
+// also notes whether a window being opened then had a platform window of another size
+// than its own: the window system may hand that size to the window (an X server does).
+class ScreenLikePresenter : public ui::ScriptedPresenter {
+ public:
+  explicit ScreenLikePresenter(const QWidget* watched) : watched_(watched) {}
+  void ShowMessage(const QString& text) override {
+    ui::ScriptedPresenter::ShowMessage(text);
+    const QWindow* window = watched_->windowHandle();
+    if (window != nullptr && window->size() != watched_->size()) staleWindowSize = true;
+    QGuiApplication::sync();
+  }
+  bool staleWindowSize = false;
+
+ private:
+  const QWidget* watched_;
+};
+
+// A password that cannot be opened is said while the window opens: the window keeps the
+// size it has without the message.
+TEST_F(WiFiParamsWindowTest, AMessageWhileTheWindowOpensLeavesItsSize) {
+  WriteIni("[Communication]\r\nAccessPassword=135790\r\n[Wi-Fi Settings]\r\nPassword=" +
+           platform::ProtectSecret(QStringLiteral("wifipass")).toLatin1() + "\r\n");
+  // Another key takes the place of the one it was sealed with.
+  testsupport::PutFile(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/quorza/secret.key"),
+                       QByteArray(32, 'k'));
+  ScreenLikePresenter screen(Form56);
+  std::vector<QSize> sizes;
+  screen.onModal = [&](QDialog* form) {
+    sizes.push_back(form->size());
+    return int(QDialog::Rejected);
+  };
+  ui::ShowModal(Form56);  // with the message
+  ui::ShowModal(Form56);  // said once: without it
+  ASSERT_EQ(screen.messages().size(), 1);
+  EXPECT_TRUE(screen.messages()[0].contains(QStringLiteral("не удалось расшифровать")))
+      << screen.messages()[0].toStdString();
+  EXPECT_FALSE(screen.staleWindowSize);
+  ASSERT_EQ(sizes.size(), 2u);
+  EXPECT_EQ(sizes[0].width(), sizes[1].width());
+  EXPECT_EQ(sizes[0].height(), sizes[1].height());
 }
 
 TEST_F(WiFiParamsWindowTest, MenuItemsShowTheWindowsOnTheModelsThatHaveThem) {
