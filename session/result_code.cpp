@@ -2,7 +2,7 @@
 
 #include "platform/cp1251.h"
 #include "session/reply_judge.h"
-#include "ui/edit_width.h"
+#include "ui/edit_start.h"
 
 namespace session {
 
@@ -12,12 +12,6 @@ QString ResultCodeText(const qzlink::TReply& reply) {
   return platform::FromCp1251(reply.ErrorCode);
 }
 
-void HoldResultCodeTexts(QLineEdit* edit) {
-  for (uint32_t fault : {qzlink::StatusTimeout, qzlink::StatusBadChecksum}) {
-    qzlink::TReply reply;
-    reply.Status = fault;
-    ui::HoldWholeText(edit, ResultCodeText(reply));
-  }
-}
+void HoldResultCodeTexts(QLineEdit* edit) { ui::ShowTextFromStart(edit); }
 
 }  // namespace session

@@ -17,8 +17,8 @@ namespace session {
 // be trusted: the reason of the fault instead, never a code such as "0000".
 QString ResultCodeText(const qzlink::TReply& reply);
 
-// Makes a result-code edit wide enough for every text ResultCodeText gives, the
-// reasons of faults being far longer than a code.
+// Lets a result-code edit hold the reasons of faults, far longer than a code, at the
+// window's own width: each text shows from its first character and whole as the tool tip.
 void HoldResultCodeTexts(QLineEdit* edit);
 
 }  // namespace session

@@ -7,7 +7,7 @@
 #include "status/resources_window.h"
 #include "status/status_bytes_window.h"
 #include "report_failures.h"
-#include "support/whole_text.h"
+#include "support/text_start.h"
 
 namespace windowtest {
 namespace {
@@ -118,7 +118,8 @@ TEST_P(ResourcesFailureTest, ShowsTheReasonAndKeepsThePanel) {
     ASSERT_NE(Form2->LastReply, nullptr);
     EXPECT_EQ(Form2->LastReply->Command, 0xA0);
     EXPECT_EQ(Form10->Edit8->text(), CodeShown(f));
-    EXPECT_TRUE(testsupport::ShowsWholeText(Form10->Edit8));
+    EXPECT_TRUE(testsupport::ShowsTextFromStart(Form10->Edit8));
+    EXPECT_EQ(Form10->Edit8->toolTip(), CodeShown(f));
     EXPECT_TRUE(Form10->Button4->isEnabled());
     SaveScreenshot(Form10, QStringLiteral("Form10-") + QString::fromLatin1(f.name));
   });
