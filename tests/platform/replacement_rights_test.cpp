@@ -1,7 +1,7 @@
 // A replacement as the user sees the file: saved through symbolic links, keeping the
 // owner, group and mode of the file it replaces, and refusing a file the user may not
-// write or whose owner it could not keep. Through the real system calls, with an
-// ordinary user in a child process when the tests run as root.
+// write. Through the real system calls, with an ordinary user in a child process when
+// the tests run as root.
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
@@ -15,42 +15,13 @@
 
 #include <functional>
 
-#include "platform/profile.h"
-#include "support/file_faults.h"
-#include "support/ordinary_user.h"
+#include "saving_fixture.h"
 
 namespace {
 
-using testsupport::FileBytes;
-using testsupport::FileMode;
-using testsupport::FileOwner;
-using testsupport::FolderNames;
-using testsupport::Owner;
-using testsupport::PutFile;
+using namespace platform_test;
 
-constexpr char kIni[] = "[Communication]\r\nPort=ttyS0\r\n";
-constexpr char kSavedIni[] = "[Communication]\r\nPort=ttyUSB0\r\n";
-
-class ReplacementRightsTest : public ::testing::Test {
- protected:
-  QString Path(const QString& name) const { return dir_.filePath(name); }
-  static void SetMode(const QString& path, mode_t mode) {
-    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
-  }
-  static void SetOwner(const QString& path, uid_t uid, gid_t gid) {
-    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), uid, gid), 0);
-  }
-  // What a symbolic link says, as written; empty when the name is no link.
-  static QString LinkText(const QString& path) {
-    char text[4096];
-    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), text, sizeof text);
-    return n < 0 ? QString() : QFile::decodeName(QByteArray(text, static_cast<qsizetype>(n)));
-  }
-  static bool SaveIni(const QString& path) {
-    return platform::WriteProfileString(path, "Communication", "Port", "ttyUSB0");
-  }
-  QTemporaryDir dir_;
-};
+using ReplacementRightsTest = SavingTest;
 
 // The file the links finally name gets the bytes, keeping its mode (and, as root, its
 // owner); every link stays as it was. A relative link counts from its own folder.

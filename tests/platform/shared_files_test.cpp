@@ -17,54 +17,28 @@
 #include <functional>
 
 #include "name_calls.h"
-#include "platform/profile.h"
-#include "support/file_faults.h"
-#include "support/ordinary_user.h"
+#include "saving_fixture.h"
 
 namespace {
 
-using testsupport::FileBytes;
-using testsupport::FileMode;
-using testsupport::FileOwner;
-using testsupport::FolderNames;
-using testsupport::Owner;
-using testsupport::PutFile;
+using namespace platform_test;
 
-constexpr char kIni[] = "[Communication]\r\nPort=ttyS0\r\n";
-constexpr char kSavedIni[] = "[Communication]\r\nPort=ttyUSB0\r\n";
-
-class SharedFilesTest : public ::testing::Test {
+class SharedFilesTest : public SavingTest {
  protected:
   // The ordinary user of a child process may pass through the test's folder.
   void SetUp() override { ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0711), 0); }
-  QString Path(const QString& name) const { return dir_.filePath(name); }
   void MakeFolder(const QString& name, mode_t mode, uid_t uid = ::getuid(), gid_t gid = ::getgid()) {
     ASSERT_TRUE(QDir(dir_.path()).mkpath(name));
     ASSERT_EQ(::chown(QFile::encodeName(Path(name)).constData(), uid, gid), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(Path(name)).constData(), mode), 0);
   }
-  static void SetMode(const QString& path, mode_t mode) {
-    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
-  }
-  static void SetOwner(const QString& path, uid_t uid, gid_t gid) {
-    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), uid, gid), 0);
-  }
   static void Link(const QString& pointsTo, const QString& link) {
     ASSERT_EQ(::symlink(QFile::encodeName(pointsTo).constData(), QFile::encodeName(link).constData()), 0);
-  }
-  static QString LinkText(const QString& path) {
-    char text[4096];
-    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), text, sizeof text);
-    return n < 0 ? QString() : QFile::decodeName(QByteArray(text, static_cast<qsizetype>(n)));
   }
   static ino_t Inode(const QString& path) {
     struct stat st {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
   }
-  static bool SaveIni(const QString& path) {
-    return platform::WriteProfileString(path, "Communication", "Port", "ttyUSB0");
-  }
-  QTemporaryDir dir_;
 };
 
 // In a folder that is sticky and open to all, a link is followed only when it is the
