@@ -42,6 +42,14 @@ FileResult CheckRegularOrMissing(const QByteArray& path, bool* exists, struct st
   return {};
 }
 
+// What stands under a name, as CheckRegularOrMissing, and when it is there, refused as an
+// open for writing would refuse it (a rename into the folder would not ask).
+FileResult CheckWritableOrMissing(const QByteArray& path, bool* exists, struct stat* st) {
+  if (FileResult checked = CheckRegularOrMissing(path, exists, st); !checked) return checked;
+  if (*exists && ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0) return FileResult::FromErrno(errno);
+  return {};
+}
+
 // A path with its folder written the way the system finds it: no ".", ".." or link in
 // it. The path as it was when the folder cannot be found.
 QByteArray CleanPath(const QByteArray& path) {
@@ -266,10 +274,7 @@ FileResult FileReplacement::Open() {
     if (FileResult followed = FollowLinks(QByteArray(file_), &file_); !followed) return followed;
   }
   struct stat earlier {};
-  if (FileResult checked = CheckRegularOrMissing(file_, &hadEarlier_, &earlier); !checked) return checked;
-  // Refused as an open for writing would be; a rename into the folder would not ask.
-  if (hadEarlier_ && ::faccessat(AT_FDCWD, file_.constData(), W_OK, AT_EACCESS) != 0)
-    return FileResult::FromErrno(errno);
+  if (FileResult checked = CheckWritableOrMissing(file_, &hadEarlier_, &earlier); !checked) return checked;
   writable_ = hadEarlier_;
   oneName_ = !hadEarlier_ || earlier.st_nlink <= 1;
   const auto [folder, name] = SplitPath(file_);
@@ -363,10 +368,8 @@ FileResult FileReplacement::Recheck() {
   if (fd_ < 0) return {};
   bool exists = false;
   struct stat now {};
-  if (FileResult checked = CheckRegularOrMissing(file_, &exists, &now); !checked) return checked;
-  if (!exists) return {};
-  if (::faccessat(AT_FDCWD, file_.constData(), W_OK, AT_EACCESS) != 0) return FileResult::FromErrno(errno);
-  return TakeOwnerAndMode(fd_, now);
+  if (FileResult checked = CheckWritableOrMissing(file_, &exists, &now); !checked) return checked;
+  return exists ? TakeOwnerAndMode(fd_, now) : FileResult{};
 }
 
 // Renamed over the file, or given its name only when no file has it yet. When that
