@@ -244,9 +244,8 @@ QByteArray Join(const QVector<RawLine>& lines) {
 }
 
 // The file's lines with the key set; the lines around it are left as they were.
-QVector<RawLine> WithKey(const QByteArray& bytes, const QString& section, const QString& key,
+QVector<RawLine> WithKey(const Profile& p, const QString& section, const QString& key,
                          const QString& value) {
-  const Profile p = ParseProfile(bytes);
   QVector<RawLine> lines = p.lines;
   const Place place = Locate(p, section, key);
   const QByteArray entry = EncodeLine(key + u'=' + value, p.utf8);
@@ -270,8 +269,7 @@ QVector<RawLine> WithKey(const QByteArray& bytes, const QString& section, const 
 
 // The key's value as read (blanks and enclosing double quotes removed); nullopt when the
 // section or key is missing.
-std::optional<QString> ValueIn(const QByteArray& bytes, const QString& section, const QString& key) {
-  const Profile p = ParseProfile(bytes);
+std::optional<QString> ValueIn(const Profile& p, const QString& section, const QString& key) {
   const Place place = Locate(p, section, key);
   if (place.keyLine < 0) return std::nullopt;
   QString value = EntryOf(p.text[place.keyLine])->second;
@@ -284,7 +282,7 @@ std::optional<QString> ValueIn(const QByteArray& bytes, const QString& section, 
 std::optional<QString> ReadProfileValue(const QString& file, const QString& section, const QString& key) {
   const auto bytes = ReadBytes(file);
   if (!bytes) return std::nullopt;
-  return ValueIn(*bytes, TrimBlanks(section), TrimBlanks(key));
+  return ValueIn(ParseProfile(*bytes), TrimBlanks(section), TrimBlanks(key));
 }
 
 QString CutToRoom(const QString& text, int room) {
@@ -332,10 +330,10 @@ bool WriteProfileString(const QString& file, const QString& section, const QStri
     }
     bytes = *old;
   }
+  const Profile profile = ParseProfile(bytes);
   // The file says so already: nothing to write, and nothing to report.
-  if (info.exists() && ValueIn(bytes, s, k) == value) return true;
-  const QByteArray changed = Join(WithKey(bytes, s, k, value));
-  const FileResult written = ReplaceFile(file, changed);
+  if (ValueIn(profile, s, k) == value) return true;
+  const FileResult written = ReplaceFile(file, Join(WithKey(profile, s, k, value)));
   if (!written) {
     ReportFailedWrite(file, s, k, info.isFile(), written);
     return false;
