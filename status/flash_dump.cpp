@@ -138,8 +138,6 @@ QString DumpTarget::Notice() const { return file_ ? file_->Notice() : QString();
 
 QString DumpTarget::File() const { return file_ ? file_->File() : path_; }
 
-bool DumpTarget::HadEarlier() const { return file_ && file_->HadEarlier(); }
-
 qint64 DumpTarget::Written() const { return file_ ? file_->Written() : 0; }
 
 platform::FileResult DumpFile::Open(const QString& path) { return file_.Open(path); }

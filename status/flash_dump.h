@@ -81,8 +81,6 @@ class DumpTarget {
   // The name the read was asked to fill, and the file that name finally stands for.
   const QString& Path() const { return path_; }
   QString File() const;
-  // Whether a dump stood there when the read began.
-  bool HadEarlier() const;
 
  private:
   QString path_;
