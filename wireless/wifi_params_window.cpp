@@ -43,7 +43,7 @@ bool UnopenedOrClear(const QString& ini) {
   const std::optional<QString> stored =
       platform::ReadProfileValue(ini, QString::fromUtf8(key.section), QString::fromUtf8(key.key));
   if (!stored || stored->isEmpty()) return false;
-  return !platform::IsSealedSecret(*stored) || !session::OpenSecretKey(ini, key);
+  return !platform::IsSealedSecret(*stored) || !platform::RevealSecret(*stored);
 }
 
 }  // namespace
