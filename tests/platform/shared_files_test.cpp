@@ -16,7 +16,7 @@
 
 #include <functional>
 
-#include "name_calls.h"
+#include "support/file_calls.h"
 #include "saving_fixture.h"
 
 namespace {
@@ -248,7 +248,7 @@ TEST_F(SharedFilesTest, TheBytesOfATransferAreKeptWhereNoPartNameCanBeGiven) {
   const struct {
     const char* name;
     QString dump;
-    platform_test::NameCallFaults faults;
+    testsupport::FileCallFaults faults;
     bool partName;  // kept under <dump>.part
     const char* notice;
   } cases[] = {
@@ -265,7 +265,7 @@ TEST_F(SharedFilesTest, TheBytesOfATransferAreKeptWhereNoPartNameCanBeGiven) {
     ASSERT_TRUE(file.Write("read so far"));
     QString kept;
     {
-      platform_test::FailNameCalls faults(c.faults);
+      testsupport::FailFileCalls faults(c.faults);
       ASSERT_TRUE(file.KeepAs(c.dump + QStringLiteral(".part"), &kept));
     }
     EXPECT_EQ(FileBytes(c.dump), "earlier dump");

@@ -1,7 +1,7 @@
-// Part of a test run as an ordinary user: in a child process that, when the tests run as
-// root, gives up root for the group and user 65534. The child reports back through a
-// pipe; its own assertions would not count, so the test checks what it reports and what
-// it left on disk. Header only.
+// Part of a test run in a child process: as an ordinary user (when the tests run as root,
+// the child gives up root for the group and user 65534), or with system calls that fail.
+// The child reports back through a pipe; its own assertions would not count, so the test
+// checks what it reports and what it left on disk. Header only.
 #pragma once
 
 #include <QByteArray>
@@ -23,10 +23,12 @@ inline constexpr gid_t kOrdinaryGroup = 65534;
 
 inline bool RunningAsRoot() { return ::geteuid() == 0; }
 
-// What `action` returns when the ordinary user runs it; nothing when the child could not
-// become that user or did not end normally. The child has only the calling thread: an
+// What `action` returns when a child process runs it after `prepare` (what the child
+// becomes: another user, a process whose system calls fail); nothing when `prepare`
+// failed or the child did not end normally. The child has only the calling thread: an
 // action must not need the others (Qt's painting, for one: shown windows are not).
-inline std::optional<QString> AsOrdinaryUser(const std::function<QString()>& action) {
+inline std::optional<QString> InChildProcess(const std::function<bool()>& prepare,
+                                             const std::function<QString()>& action) {
   int fds[2];
   if (::pipe(fds) != 0) return std::nullopt;
   const pid_t child = ::fork();
@@ -38,9 +40,7 @@ inline std::optional<QString> AsOrdinaryUser(const std::function<QString()>& act
   if (child == 0) {
     ::close(fds[0]);
     ::alarm(60);  // a child that hangs ends, and the test fails instead of waiting for ever
-    if (RunningAsRoot() &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(kOrdinaryGroup) != 0 || ::setuid(kOrdinaryUser) != 0))
-      ::_exit(2);
+    if (!prepare()) ::_exit(2);
     const QByteArray said = action().toUtf8();
     for (qsizetype done = 0; done < said.size();) {
       const ssize_t n = ::write(fds[1], said.constData() + done, static_cast<size_t>(said.size() - done));
@@ -65,6 +65,17 @@ inline std::optional<QString> AsOrdinaryUser(const std::function<QString()>& act
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   return QString::fromUtf8(said);
+}
+
+// What `action` returns when the ordinary user runs it in a child process (see
+// InChildProcess): as root, the child gives up root for the group and user 65534.
+inline std::optional<QString> AsOrdinaryUser(const std::function<QString()>& action) {
+  return InChildProcess(
+      [] {
+        return !RunningAsRoot() ||
+               (::setgroups(0, nullptr) == 0 && ::setgid(kOrdinaryGroup) == 0 && ::setuid(kOrdinaryUser) == 0);
+      },
+      action);
 }
 
 // Makes `folder` (with `parent` above it) one the ordinary user may write: the folder

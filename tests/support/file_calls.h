@@ -1,0 +1,31 @@
+// The calls that give a file its name and its bytes, seen where they leave for the C
+// library: a test program linked with them wrapped (qz_wrap_file_calls in
+// tests/CMakeLists.txt) goes on to the real function by default; while a FailFileCalls
+// lives, the calls its faults name fail with their error instead.
+#pragma once
+
+namespace testsupport {
+
+struct FileCallFaults {
+  int renameNoReplace = 0;  // renameat2 with RENAME_NOREPLACE
+  int link = 0;
+  int unlink = 0;  // only of names starting with a '.' (the temporary files)
+  // Writes into regular files: once `writeBytes` more bytes have gone (the write that
+  // reaches them is cut short there), the next `writeFailures` writes fail with `write`.
+  int write = 0;
+  long long writeBytes = 0;
+  int writeFailures = 1;  // -1: every one
+  // Syncs of regular files: the next `fsyncFailures` fail with `fsync`.
+  int fsync = 0;
+  int fsyncFailures = 1;  // -1: every one
+};
+
+class FailFileCalls {
+ public:
+  explicit FailFileCalls(const FileCallFaults& faults);
+  ~FailFileCalls();
+  FailFileCalls(const FailFileCalls&) = delete;
+  FailFileCalls& operator=(const FailFileCalls&) = delete;
+};
+
+}  // namespace testsupport
