@@ -11,16 +11,22 @@ QString ParamsFileFilter(const QString& suffix) {
   return QStringLiteral("Text files (*.%1 *.%2);;All files (*)").arg(suffix.toLower(), suffix.toUpper());
 }
 
-QString WriteFailedMessage(const QString& path, const QString& reason, bool earlier) {
+QString WriteFailedMessage(const QString& path, const platform::FileResult& failure, const platform::SavedFile& saved) {
+  QString left;
+  if (failure.left == platform::Left::Restored)
+    left = QStringLiteral(" Прежнее содержимое файла восстановлено.");
+  else if (failure.left == platform::Left::Unknown)
+    left = QStringLiteral(" Файл, возможно, записан частично.");
+  else if (saved.hadEarlier)
+    left = QStringLiteral(" Прежний файл оставлен без изменений.");
   return QStringLiteral("Не удалось записать файл %1: %2.%3 Ошибка.")
-      .arg(QDir::toNativeSeparators(path), reason,
-           earlier ? QStringLiteral(" Прежний файл оставлен без изменений.") : QString());
+      .arg(platform::FileForMessage(QDir::toNativeSeparators(path), saved.file), failure.reason, left);
 }
 
 void SaveWholeFile(const QString& path, const QByteArray& bytes) {
-  bool earlier = false;
-  const platform::FileResult written = platform::ReplaceFile(path, bytes, platform::kNewFileMode, &earlier);
-  if (!written) ui::ShowMessage(WriteFailedMessage(path, written.reason, earlier));
+  platform::SavedFile saved;
+  const platform::FileResult written = platform::ReplaceFile(path, bytes, platform::kNewFileMode, &saved);
+  if (!written) ui::ShowMessage(WriteFailedMessage(path, written, saved));
 }
 
 QString NoFileMessage() { return QStringLiteral("Файл не выбран. Ошибка."); }

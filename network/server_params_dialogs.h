@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "network/server_params_file.h"
+#include "platform/files.h"
 
 namespace network {
 
@@ -35,9 +36,10 @@ QString ParamsFileFilter(const QString& suffix);
 
 // The messages.
 QString NoFileMessage();
-// A save that failed: the file, the system's reason, and, when there was an earlier file,
-// that it is kept.
-QString WriteFailedMessage(const QString& path, const QString& reason, bool earlier);
+// A save that failed: the file (and the link the path is), the system's reason, and what
+// the file holds: an earlier file kept, its earlier bytes put back, or perhaps part of
+// the new ones.
+QString WriteFailedMessage(const QString& path, const platform::FileResult& failure, const platform::SavedFile& saved);
 QString LineTooLongMessage(int line, int limit);
 
 }  // namespace network

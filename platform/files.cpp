@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -50,13 +51,19 @@ FileResult CheckWritableOrMissing(const QByteArray& path, bool* exists, struct s
   return {};
 }
 
-// A path with its folder written the way the system finds it: no ".", ".." or link in
-// it. The path as it was when the folder cannot be found.
+// A folder written the way the system finds it: no ".", ".." or link in it; nothing
+// when it cannot be found.
+QByteArray RealFolder(const QByteArray& folder) {
+  char real[PATH_MAX];
+  return ::realpath(folder.constData(), real) == nullptr ? QByteArray() : QByteArray(real);
+}
+
+// A path with its folder written the way the system finds it. The path as it was when
+// the folder cannot be found.
 QByteArray CleanPath(const QByteArray& path) {
   const auto [folder, name] = SplitPath(path);
-  char real[PATH_MAX];
-  if (::realpath(folder.constData(), real) == nullptr) return path;
-  const QByteArray clean(real);
+  const QByteArray clean = RealFolder(folder);
+  if (clean.isEmpty()) return path;
   return clean.endsWith('/') ? clean + name : clean + '/' + name;
 }
 
@@ -104,19 +111,26 @@ FileResult FollowLinks(const QByteArray& path, QByteArray* file) {
 }
 
 // The temporary file takes the replaced file's owner and group, then its mode (a change
-// of owner may clear the set-id bits). Where the user may not give them, the file is not
-// replaced rather than handed to a new owner.
-FileResult TakeOwnerAndMode(int fd, const struct stat& earlier) {
+// of owner may clear the set-id bits). Where the user may not give them, *given is false
+// and the temporary file stays the user's own, private one.
+FileResult TakeOwnerAndMode(int fd, const struct stat& earlier, bool* given) {
+  *given = true;
   struct stat own {};
   if (::fstat(fd, &own) != 0) return FileResult::FromErrno(errno);
   if ((own.st_uid != earlier.st_uid || own.st_gid != earlier.st_gid) &&
       ::fchown(fd, earlier.st_uid, earlier.st_gid) != 0) {
     if (errno != EPERM) return FileResult::FromErrno(errno);
-    return FileResult::Failed(
-        QStringLiteral("файл принадлежит другому пользователю или группе, и сохранить их при замене нельзя"));
+    *given = false;
+    return {};
   }
   if (::fchmod(fd, earlier.st_mode & 07777) != 0) return FileResult::FromErrno(errno);
   return {};
+}
+
+// Whether a rename over a file keeps everything it is: it has one name, and the
+// temporary file could take its owner and group. Otherwise the bytes go into the file.
+Placement PlacementFor(const struct stat& file, bool ownerGiven) {
+  return file.st_nlink <= 1 && ownerGiven ? Placement::Rename : Placement::IntoFile;
 }
 
 // Gives a file a new name only when no file has it: the system's "exists" otherwise.
@@ -172,45 +186,88 @@ FileResult Narrow(int fd, mode_t mode, bool* narrowed) {
   return {};
 }
 
-// Why no file can be made in a folder, naming the folder.
+// Why no file can be made in a folder, naming the folder as the system finds it.
 FileResult FolderRefuses(const QByteArray& folder, int error) {
-  const QString name = QDir::cleanPath(QDir(QFile::decodeName(folder)).absolutePath());
+  const QByteArray real = RealFolder(folder);
+  const QString name = QFile::decodeName(real.isEmpty() ? folder : real);
   return FileResult::Failed(QStringLiteral("в папке %1 нельзя создать файл (%2)").arg(name, SystemReason(error)));
 }
 
+// A file's bytes from its start, read through its descriptor.
+FileResult ReadFrom(int fd, QByteArray* bytes) {
+  bytes->clear();
+  char chunk[64 * 1024];
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(fd, chunk, sizeof chunk, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return FileResult::FromErrno(errno);
+    if (n == 0) return {};
+    bytes->append(chunk, static_cast<qsizetype>(n));
+    at += n;
+  }
+}
+
+// Room for `length` bytes from the file's start, reserved without changing the file, so
+// that a full disk fails before any byte changes. Where the file system cannot reserve
+// room, the write goes on without it, as a plain write would.
+FileResult Reserve(int fd, off_t length) {
+  if (length <= 0) return {};
+  int reserved = 0;
+  do {
+    reserved = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length);
+  } while (reserved != 0 && errno == EINTR);
+  if (reserved == 0 || errno == EOPNOTSUPP) return {};
+  return FileResult::FromErrno(errno);
+}
+
+// The bytes as the whole of an open file: written from its start, the file cut to their
+// length and synced. *touched: whether the file may have changed.
+FileResult PutBytes(int fd, const QByteArray& bytes, bool* touched) {
+  if (::lseek(fd, 0, SEEK_SET) != 0) return FileResult::FromErrno(errno);
+  qint64 went = 0;
+  FileResult put = WriteAll(fd, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), &went);
+  *touched = *touched || went > 0 || put;
+  if (!put) return put;
+  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0) return FileResult::FromErrno(errno);
+  return {};
+}
+
 // Writes the bytes into the file itself, keeping everything it is (owner, group, mode,
-// links, second names). Room for them is reserved first, so a full disk fails before any
-// byte changes and leaves the file at its old length.
+// links, second names). Its earlier bytes are read first and room for the new ones is
+// reserved; a write, cut or sync that fails once the file may have changed puts the
+// earlier bytes back, and the result says whether that worked.
 FileResult WriteInPlace(const QByteArray& file, const QByteArray& bytes) {
-  const int fd = ::open(file.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+  bool readable = true;
+  int fd = ::open(file.constData(), O_RDWR | kFlags);
+  if (fd < 0 && errno == EACCES) {  // written, but not read: its earlier bytes stay unknown
+    readable = false;
+    fd = ::open(file.constData(), O_WRONLY | kFlags);
+  }
   if (fd < 0) return errno == ELOOP ? FileResult::Failed(KindReason(S_IFLNK)) : FileResult::FromErrno(errno);
   if (FileResult regular = KeepIfRegular(fd); !regular) return regular;
-  struct stat before {};
-  int error = ::fstat(fd, &before) == 0 ? 0 : errno;
-  const off_t length = static_cast<off_t>(bytes.size());
-  if (error == 0 && length > 0) {
-    error = ::posix_fallocate(fd, 0, length);
-    struct stat after {};
-    if (error != 0 && ::fstat(fd, &after) == 0 && after.st_size != before.st_size) {
-      if (::ftruncate(fd, before.st_size) != 0) error = errno;
-    }
+  QByteArray earlier;
+  FileResult done = readable ? ReadFrom(fd, &earlier) : FileResult{};
+  if (done) done = Reserve(fd, static_cast<off_t>(bytes.size()));
+  bool touched = false;
+  if (done) done = PutBytes(fd, bytes, &touched);
+  if (!done && touched) {
+    bool again = false;
+    done.left = readable && PutBytes(fd, earlier, &again) ? Left::Restored : Left::Unknown;
   }
-  if (error == 0) {
-    if (FileResult written = WriteAll(fd, std::string_view(bytes.constData(), static_cast<size_t>(length)));
-        !written) {
-      ::close(fd);
-      return written;
-    }
-    if (::ftruncate(fd, length) != 0 || ::fsync(fd) != 0) error = errno;
-  }
-  if (::close(fd) != 0 && error == 0) error = errno;
-  return error == 0 ? FileResult{} : FileResult::FromErrno(error);
+  if (::close(fd) != 0 && done) return FileResult::FromErrno(errno, Left::Unknown);
+  return done;
+}
+
+// Why a file's bytes may not be on the disk.
+FileResult SyncFailed(int error) {
+  return FileResult::Failed(QStringLiteral("не удалось синхронизировать файл с диском: %1").arg(SystemReason(error)));
 }
 
 }  // namespace
 
-FileResult FileResult::Failed(const QString& why) {
-  return FileResult{why.isEmpty() ? QStringLiteral("неизвестная ошибка") : why};
+FileResult FileResult::Failed(const QString& why, Left left) {
+  return FileResult{why.isEmpty() ? QStringLiteral("неизвестная ошибка") : why, left};
 }
 
 QString SystemReason(int error) {
@@ -239,7 +296,7 @@ QString SystemReason(int error) {
   return QStringLiteral("системная ошибка %1 (%2)").arg(error).arg(QString::fromLocal8Bit(text));
 }
 
-FileResult FileResult::FromErrno(int error) { return Failed(SystemReason(error)); }
+FileResult FileResult::FromErrno(int error, Left left) { return Failed(SystemReason(error), left); }
 
 FileResult WriteAll(int fd, std::string_view bytes, qint64* written) {
   while (!bytes.empty()) {
@@ -263,10 +320,10 @@ QString FileReplacement::File() const { return file_.isEmpty() ? target_ : QFile
 FileResult FileReplacement::Open() {
   Discard();
   failed_ = false;
+  syncError_ = 0;
   written_ = 0;
   hadEarlier_ = false;
-  writable_ = false;
-  oneName_ = true;
+  placing_ = Placement::None;
   notice_.clear();
   file_ = QFile::encodeName(target_);
   if (file_.isEmpty()) return FileResult::Failed(QStringLiteral("не задано имя файла"));
@@ -275,14 +332,14 @@ FileResult FileReplacement::Open() {
   }
   struct stat earlier {};
   if (FileResult checked = CheckWritableOrMissing(file_, &hadEarlier_, &earlier); !checked) return checked;
-  writable_ = hadEarlier_;
-  oneName_ = !hadEarlier_ || earlier.st_nlink <= 1;
+  // A file the user may write can take the bytes itself, with or without a temporary file.
+  if (hadEarlier_) placing_ = Placement::IntoFile;
   const auto [folder, name] = SplitPath(file_);
   // A private file until it has the earlier file's owner and mode; a new file takes the umask's.
   const mode_t createMode = hadEarlier_ ? 0600 : newFileMode_;
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
     temp_ = folder + "/." + name.left(200) + "." + RandomSuffix();
-    fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, createMode);
+    fd_ = ::open(temp_.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, createMode);
     if (fd_ < 0 && errno != EEXIST) break;
   }
   if (fd_ < 0) {
@@ -290,12 +347,17 @@ FileResult FileReplacement::Open() {
     temp_.clear();
     return FolderRefuses(folder, error);
   }
-  if (hadEarlier_) {
-    if (FileResult kept = TakeOwnerAndMode(fd_, earlier); !kept) {
-      Discard();
-      return kept;
-    }
+  if (!hadEarlier_) {
+    placing_ = Placement::Rename;
+    return {};
   }
+  bool ownerGiven = true;
+  if (FileResult taken = TakeOwnerAndMode(fd_, earlier, &ownerGiven); !taken) {
+    Discard();
+    placing_ = Placement::None;
+    return taken;
+  }
+  placing_ = PlacementFor(earlier, ownerGiven);
   return {};
 }
 
@@ -326,7 +388,10 @@ FileResult FileReplacement::CommitNew() {
 
 FileResult FileReplacement::KeepAs(const QString& path, QString* kept) {
   kept->clear();
-  if (FileResult sealed = Seal(); !sealed) return sealed;
+  if (temp_.isEmpty()) return FileResult::Failed(QStringLiteral("файл не открыт для записи"));
+  // Kept also when they cannot be synced: they are all there is of them.
+  const bool syncedHere = fd_ >= 0;
+  const bool synced = Seal().ok();
   constexpr int kMostNames = 1000;
   const QByteArray base = QFile::encodeName(path);
   int error = EEXIST;
@@ -339,44 +404,60 @@ FileResult FileReplacement::KeepAs(const QString& path, QString* kept) {
       temp_.clear();
       SyncFolder(name);
       *kept = QFile::decodeName(name);
-      return {};
+      break;
     }
   }
   // No free name, or none this file system gives without replacing: the bytes stay in
   // the temporary file, under its own name.
-  *kept = QFile::decodeName(CleanPath(temp_));
-  temp_.clear();
+  if (kept->isEmpty()) *kept = QFile::decodeName(CleanPath(std::exchange(temp_, QByteArray())));
+  if (!synced && syncedHere) {
+    AddNotice(QStringLiteral("Файл %1 не удалось синхронизировать с диском (%2): часть его байтов может быть "
+                             "потеряна.")
+                  .arg(*kept, SystemReason(syncError_)));
+  }
   return {};
 }
 
-// The bytes reach the disk before they get any name of their own.
+// The bytes reach the disk before they get any name of their own. Where they cannot, the
+// temporary file stays for KeepAs, and every later seal says why.
 FileResult FileReplacement::Seal() {
   if (temp_.isEmpty()) return FileResult::Failed(QStringLiteral("файл не открыт для записи"));
-  if (fd_ < 0) return {};  // sealed already
-  int error = ::fsync(fd_) == 0 ? 0 : errno;
-  if (::close(fd_) != 0 && error == 0) error = errno;
-  fd_ = -1;
-  if (error == 0) return {};
-  Discard();
-  return FileResult::FromErrno(error);
+  if (fd_ >= 0) {
+    int error = ::fsync(fd_) == 0 ? 0 : errno;
+    if (::close(fd_) != 0 && error == 0) error = errno;
+    fd_ = -1;
+    syncError_ = error;
+  }
+  return syncError_ == 0 ? FileResult{} : SyncFailed(syncError_);
 }
 
 // The file as it is now, when the bytes are to take its place: still one the user may
-// write, and its owner, group and mode as they are now (they may have changed during a
-// long transfer).
+// write, and how they take it decided on its owner, group, mode and names as they are
+// now (they may have changed during a long transfer).
 FileResult FileReplacement::Recheck() {
-  if (fd_ < 0) return {};
+  placing_ = Placement::None;
+  if (fd_ < 0) {  // sealed already: bytes that could not be synced are only kept
+    const FileResult sealed = Seal();
+    return sealed ? FileResult::Failed(QStringLiteral("файл не открыт для записи")) : sealed;
+  }
   bool exists = false;
   struct stat now {};
   if (FileResult checked = CheckWritableOrMissing(file_, &exists, &now); !checked) return checked;
-  return exists ? TakeOwnerAndMode(fd_, now) : FileResult{};
+  bool ownerGiven = true;
+  if (exists) {
+    if (FileResult taken = TakeOwnerAndMode(fd_, now, &ownerGiven); !taken) return taken;
+  }
+  placing_ = exists ? PlacementFor(now, ownerGiven) : Placement::Rename;
+  return {};
 }
 
-// Renamed over the file, or given its name only when no file has it yet. When that
-// fails the bytes stay for KeepAs until the replacement goes.
+// Renamed over the file (or copied into it, where a rename would lose something of it),
+// or given its name only when no file has it yet. When that fails the bytes stay for
+// KeepAs until the replacement goes.
 FileResult FileReplacement::Publish(bool replace) {
   if (replace) {
     if (FileResult current = Recheck(); !current) return current;
+    if (placing_ == Placement::IntoFile) return CopyIntoFile();
   }
   if (FileResult sealed = Seal(); !sealed) return sealed;
   int error = 0;
@@ -393,9 +474,26 @@ FileResult FileReplacement::Publish(bool replace) {
   return {};
 }
 
+// The bytes, safe on the disk in the temporary file, are copied into the file itself;
+// the temporary file goes only once the copy is done.
+FileResult FileReplacement::CopyIntoFile() {
+  QByteArray bytes;
+  if (FileResult read = ReadFrom(fd_, &bytes); !read) return read;
+  if (FileResult sealed = Seal(); !sealed) return sealed;
+  if (FileResult copied = WriteInPlace(file_, bytes); !copied) return copied;
+  if (::unlink(temp_.constData()) != 0) NoteLeftover(errno);
+  temp_.clear();
+  return {};
+}
+
 void FileReplacement::NoteLeftover(int error) {
-  notice_ = QStringLiteral("Временный файл %1 не удалён: %2.").arg(QFile::decodeName(CleanPath(temp_)),
-                                                                 SystemReason(error));
+  AddNotice(QStringLiteral("Временный файл %1 не удалён: %2.").arg(QFile::decodeName(CleanPath(temp_)),
+                                                                    SystemReason(error)));
+}
+
+void FileReplacement::AddNotice(const QString& text) {
+  if (!notice_.isEmpty()) notice_ += u'\n';
+  notice_ += text;
 }
 
 void FileReplacement::Discard() {
@@ -405,22 +503,28 @@ void FileReplacement::Discard() {
   temp_.clear();
 }
 
-FileResult ReplaceFile(const QString& path, const QByteArray& bytes, mode_t newFileMode, bool* hadEarlier) {
+FileResult ReplaceFile(const QString& path, const QByteArray& bytes, mode_t newFileMode, SavedFile* saved) {
   FileReplacement file(path, newFileMode);
   const FileResult opened = file.Open();
-  if (hadEarlier != nullptr) *hadEarlier = file.HadEarlier();
-  if (opened && file.RenameKeepsEverything()) {
-    if (FileResult written = file.Write(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-        !written)
-      return written;
-    return file.Commit();
+  if (saved != nullptr) *saved = {file.File(), file.HadEarlier()};
+  switch (file.Placing()) {
+    case Placement::Rename:
+      if (FileResult written = file.Write(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+          !written)
+        return written;
+      return file.Commit();
+    case Placement::IntoFile:
+      // Straight from memory: no temporary file is needed for bytes already whole.
+      file.Discard();
+      return WriteInPlace(QFile::encodeName(file.File()), bytes);
+    case Placement::None: break;
   }
-  // A second name, an owner the user may not give, or a folder that takes no file of
-  // the user's: a rename would lose them or cannot be made, so the file itself takes the
-  // bytes, as an editor writes it.
-  if (!file.MayWriteInPlace()) return opened;
-  file.Discard();
-  return WriteInPlace(QFile::encodeName(file.File()), bytes);
+  return opened;
+}
+
+QString FileForMessage(const QString& given, const QString& file) {
+  if (file.isEmpty() || file == given) return given;
+  return QStringLiteral("%1 (ссылка %2)").arg(file, given);
 }
 
 InputFile::~InputFile() { Close(); }

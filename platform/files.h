@@ -2,16 +2,18 @@
 // file for reading or appending.
 //
 // A replacement goes to a temporary file in the target's folder; every write is checked,
-// the file is synced and then renamed over the target, which keeps its mode, owner and
-// group. Until then the target is untouched, and a replacement that fails leaves no
-// temporary file behind. A target the user may not write is refused, when the
-// replacement opens and again when it commits. A target that is a symbolic link is saved
-// through it (the file the link finally names is replaced and the link stays) where the
-// system would follow the link, never through one another user put in a shared sticky
-// folder; a caller that refuses links (files the program makes for itself) refuses them
-// all. A whole-file save whose rename would lose something (a second name, an owner or
-// group the user may not give, a folder that takes no file of the user's) writes into
-// the file itself instead, after reserving room for the new bytes.
+// and the file is synced. Where a rename keeps everything the target is (one name, an
+// owner and group the user may give) it is renamed over the target, which keeps its mode,
+// owner and group; otherwise its bytes are copied into the target itself, as an editor
+// writes a file, and the temporary file goes once the copy is done. Until then the target
+// is untouched. A write into a file reserves room for the bytes first where the file
+// system can, and puts the earlier bytes back when it fails after the first byte went.
+// A target the user may not write is refused, when the replacement opens and again when
+// it commits. A target that is a symbolic link is saved through it (the file the link
+// finally names gets the bytes and the link stays); the link at the end of the path is
+// followed only where the system would follow it (never one another user put in a shared
+// sticky folder), while links used as folders are left to the system's own rule. A
+// caller that refuses links (files the program makes for itself) refuses them all.
 //
 // Files read or appended must be regular files: they are opened without blocking, and a
 // FIFO, device, directory or socket is refused before anything could wait on it. Where the
@@ -27,16 +29,25 @@
 
 namespace platform {
 
-// The outcome of a file operation: the system's reason when it failed, empty when it worked.
+// What a failed save left in the file it was to change.
+enum class Left {
+  Earlier,   // not a byte of it changed
+  Restored,  // it was written into, and its earlier bytes were put back
+  Unknown,   // it was written into, and its earlier bytes could not be put back
+};
+
+// The outcome of a file operation: the system's reason when it failed, empty when it
+// worked; for a failed save, what the file holds.
 struct FileResult {
   QString reason;
+  Left left = Left::Earlier;
 
   bool ok() const { return reason.isEmpty(); }
   explicit operator bool() const { return ok(); }
 
   // A failure with this reason (never empty), or with the system's reason for an errno value.
-  static FileResult Failed(const QString& why);
-  static FileResult FromErrno(int error);
+  static FileResult Failed(const QString& why, Left left = Left::Earlier);
+  static FileResult FromErrno(int error, Left left = Left::Earlier);
 };
 
 // The system's reason for an errno value, in Russian for the usual file faults.
@@ -47,6 +58,15 @@ inline constexpr mode_t kNewFileMode = 0666;
 
 // How a file treats a symbolic link under its name.
 enum class Links { Follow, Refuse };
+
+// How a replacement's bytes take the file's place.
+enum class Placement {
+  None,      // not at all: the replacement is refused
+  Rename,    // the temporary file is renamed over it (no file there yet, or a rename keeps
+             // everything it is: one name, an owner and group the user may give)
+  IntoFile,  // they are written into the file itself, which keeps its owner, group, mode
+             // and second names
+};
 
 // A file written in place of `target`. Nothing reaches the target before Commit; a
 // replacement neither committed nor kept is removed when it goes.
@@ -61,15 +81,15 @@ class FileReplacement {
   FileReplacement& operator=(const FileReplacement&) = delete;
 
   // Creates the temporary file beside the file to be replaced. Refused when that file
-  // exists and is not a regular file, when the user may not write it, when its owner and
-  // group cannot be kept, and when its folder takes no new file (the reason names the
-  // folder).
+  // exists and is not a regular file, when the user may not write it, and when its folder
+  // takes no new file (the reason names the folder).
   FileResult Open();
   // Appends bytes; any write that fails fails the replacement.
   FileResult Write(std::string_view bytes);
-  // Syncs the bytes and renames them over the target, which must still be one the user
-  // may write; it keeps the mode, owner and group it has then. When this fails the bytes
-  // stay for KeepAs until the replacement goes.
+  // Syncs the bytes and puts them in the target's place, which must still be one the user
+  // may write; how is decided again on the target as it is then (see Placing). When this
+  // fails the bytes stay for KeepAs until the replacement goes, and the result says what
+  // the target holds.
   FileResult Commit();
   // Syncs the bytes and gives them the target's name only when no file has it yet (a
   // file made once and never replaced); fails with the system's "exists" otherwise, and
@@ -78,7 +98,8 @@ class FileReplacement {
   // Syncs the bytes written so far and gives them the first name of `path`, `path`.1,
   // `path`.2, ... that no file has yet (what a stopped transfer read; nothing is ever
   // replaced). *kept is the name used: where no such name can be given, the temporary
-  // file's own. The target stays as it was.
+  // file's own. The target stays as it was. The bytes are kept also when they cannot be
+  // synced, which Notice then says.
   FileResult KeepAs(const QString& path, QString* kept);
   // Removes the temporary file; the target stays as it was.
   void Discard();
@@ -89,14 +110,11 @@ class FileReplacement {
   QString File() const;
   // Whether that file existed when the replacement was opened.
   bool HadEarlier() const { return hadEarlier_; }
-  // Whether a rename over that file keeps it whole: it has no second name. Known after Open.
-  bool RenameKeepsEverything() const { return oneName_; }
-  // Whether the user may write into that file itself: it is there, a regular file the
-  // user may write. Known after Open, also when it failed for want of a temporary file
-  // or of the owner.
-  bool MayWriteInPlace() const { return writable_; }
+  // How the bytes would take that file's place, as it was when the replacement opened:
+  // IntoFile also when Open failed only for want of a temporary file.
+  Placement Placing() const { return placing_; }
   // What a commit or KeepAs that worked left to say (a temporary name that could not be
-  // removed); empty mostly.
+  // removed, bytes kept that could not be synced); empty mostly.
   const QString& Notice() const { return notice_; }
   // The bytes written so far.
   qint64 Written() const { return written_; }
@@ -105,27 +123,41 @@ class FileReplacement {
   FileResult Seal();
   FileResult Recheck();
   FileResult Publish(bool replace);
+  FileResult CopyIntoFile();
   void NoteLeftover(int error);
+  void AddNotice(const QString& text);
 
   QString target_;
   mode_t newFileMode_;
   Links links_;
   QByteArray file_;
   bool hadEarlier_ = false;
-  bool writable_ = false;
-  bool oneName_ = true;
+  Placement placing_ = Placement::None;
   QString notice_;
   QByteArray temp_;
   int fd_ = -1;
   bool failed_ = false;
+  int syncError_ = 0;
   qint64 written_ = 0;
 };
 
-// Writes `bytes` as the whole of `path`, or leaves the earlier file as it was: through a
-// replacement, or into the file itself where a rename would lose something of it.
-// *hadEarlier (when given): whether a file stood there (see FileReplacement::HadEarlier).
+// What a whole-file save gives its message: the file the bytes were to go to (the path
+// itself, or the clean path of the file its links name) and whether a file stood there.
+struct SavedFile {
+  QString file;
+  bool hadEarlier = false;
+};
+
+// Writes `bytes` as the whole of `path`, or leaves the earlier file as it was (or, where
+// the bytes went into the file itself, puts its earlier bytes back): through a
+// replacement, or into the file itself where a rename would lose something of it or its
+// folder takes no new file.
 FileResult ReplaceFile(const QString& path, const QByteArray& bytes, mode_t newFileMode = kNewFileMode,
-                       bool* hadEarlier = nullptr);
+                       SavedFile* saved = nullptr);
+
+// A file as a message names it: the file the bytes were to go to, and after it the name
+// the engineer gave when that is a link to it ("<file> (ссылка <given>)").
+QString FileForMessage(const QString& given, const QString& file);
 
 // A regular file opened for reading without blocking. Closed when it goes.
 class InputFile {

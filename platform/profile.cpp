@@ -88,12 +88,15 @@ void Say(const QString& message) {
   if (WriteReport()) WriteReport()(message);
 }
 
-// A key that could not be written; `earlier`: a file was there before the write.
+// A key that could not be written; `shown`: the file as the message names it;
+// `earlier`: a file was there before the write; `left`: what the file holds.
 struct FailedWrite {
   QString file;
+  QString shown;
   QString reason;
   QString key;
   bool earlier = false;
+  Left left = Left::Earlier;
 };
 
 // One thing to report: a notice, or a failed write.
@@ -118,7 +121,9 @@ Gathered& Gathering() {
   return gathered;
 }
 
-bool SameGroup(const FailedWrite& a, const FailedWrite& b) { return a.file == b.file && a.reason == b.reason; }
+bool SameGroup(const FailedWrite& a, const FailedWrite& b) {
+  return a.file == b.file && a.reason == b.reason && a.left == b.left;
+}
 
 // The failed writes of one file with one reason, with every key they missed.
 QString FailedWritesText(const QVector<Pending>& items, int first, const QStringList& changed) {
@@ -127,11 +132,17 @@ QString FailedWritesText(const QVector<Pending>& items, int first, const QString
   for (int i = first; i < items.size(); ++i)
     if (items[i].IsWrite() && SameGroup(items[i].write, head) && !keys.contains(items[i].write.key))
       keys.append(items[i].write.key);
-  QString text = QStringLiteral("Не удалось записать файл %1: %2.\n").arg(head.file, head.reason);
+  QString text = QStringLiteral("Не удалось записать файл %1: %2.\n").arg(head.shown, head.reason);
   text += keys.size() == 1 ? QStringLiteral("Значение %1 не сохранено").arg(keys.first())
                            : QStringLiteral("Значения %1 не сохранены").arg(keys.join(QStringLiteral(", ")));
-  // Only a file that was there and that no write of the action replaced stayed as it was.
-  if (head.earlier && !changed.contains(head.file)) text += QStringLiteral(", файл оставлен без изменений");
+  if (head.left == Left::Restored) {
+    text += QStringLiteral(", прежнее содержимое файла восстановлено");
+  } else if (head.left == Left::Unknown) {
+    text += QStringLiteral(", файл, возможно, записан частично");
+  } else if (head.earlier && !changed.contains(head.file)) {
+    // Only a file that was there and that no write of the action replaced stayed as it was.
+    text += QStringLiteral(", файл оставлен без изменений");
+  }
   return text + u'.';
 }
 
@@ -159,11 +170,6 @@ void Report(const Pending& item) {
     return;
   }
   Say(Message({item}, {}));
-}
-
-void ReportFailedWrite(const QString& file, const QString& section, const QString& key, bool earlier,
-                       const FileResult& failure) {
-  Report({Pending::Kind::FailedWrite, QString(), {file, failure.reason, QStringLiteral("[%1] %2").arg(section, key), earlier}});
 }
 
 void NoteChanged(const QString& file) {
@@ -315,31 +321,48 @@ int ReadProfileInt(const QString& file, const QString& section, const QString& k
   return acc > INT_MAX ? INT_MAX : static_cast<int>(acc);
 }
 
-bool WriteProfileString(const QString& file, const QString& section, const QString& key,
-                        const QString& value) {
-  const QString s = TrimBlanks(section), k = TrimBlanks(key);
-  if (!Writable(s, k, value)) return false;
-  QByteArray bytes;
+FileResult WriteProfileStringQuietly(const QString& file, const QString& section, const QString& key,
+                                     const QString& value, SavedFile* saved) {
   const QFileInfo info(file);
+  SavedFile target{file, info.isFile()};
+  const auto say = [&](const FileResult& result) {
+    if (saved != nullptr) *saved = target;
+    return result;
+  };
+  const QString s = TrimBlanks(section), k = TrimBlanks(key);
+  if (!Writable(s, k, value)) return say(FileResult::Failed(QStringLiteral("недопустимое имя или значение")));
+  QByteArray bytes;
   if (info.exists()) {  // a link to nothing: its file is made as a new one
     FileResult read;
     const auto old = ReadBytes(file, &read);
-    if (!old) {  // never replace a file that could not be read
-      ReportFailedWrite(file, s, k, info.isFile(), read);
-      return false;
-    }
+    if (!old) return say(read);  // never replace a file that could not be read
     bytes = *old;
   }
   const Profile profile = ParseProfile(bytes);
-  // The file says so already: nothing to write, and nothing to report.
-  if (ValueIn(profile, s, k) == value) return true;
-  const FileResult written = ReplaceFile(file, Join(WithKey(profile, s, k, value)));
-  if (!written) {
-    ReportFailedWrite(file, s, k, info.isFile(), written);
-    return false;
-  }
-  NoteChanged(file);
-  return true;
+  // The file says so already: nothing to write.
+  if (ValueIn(profile, s, k) == value) return say({});
+  SavedFile replaced;
+  const FileResult written = ReplaceFile(file, Join(WithKey(profile, s, k, value)), kNewFileMode, &replaced);
+  target.file = replaced.file;
+  if (written) NoteChanged(file);
+  return say(written);
+}
+
+void ReportProfileWriteFailure(const QString& file, const QString& section, const QString& key,
+                               const FileResult& failure, const SavedFile& saved) {
+  Report({Pending::Kind::FailedWrite,
+          QString(),
+          {file, FileForMessage(file, saved.file), failure.reason,
+           QStringLiteral("[%1] %2").arg(TrimBlanks(section), TrimBlanks(key)), saved.hadEarlier, failure.left}});
+}
+
+bool WriteProfileString(const QString& file, const QString& section, const QString& key,
+                        const QString& value) {
+  if (!Writable(TrimBlanks(section), TrimBlanks(key), value)) return false;
+  SavedFile saved;
+  const FileResult written = WriteProfileStringQuietly(file, section, key, value, &saved);
+  if (!written) ReportProfileWriteFailure(file, section, key, written, saved);
+  return written.ok();
 }
 
 bool CreateProfile(const QString& file) {

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+#include "platform/files.h"
+
 namespace platform {
 
 // Values are decoded from the file (Windows-1251; a file that is valid UTF-8 with
@@ -21,9 +23,18 @@ int ReadProfileInt(const QString& file, const QString& section, const QString& k
 // byte of the file stays as it was; the file is replaced whole or not at all. A key that
 // holds the value already is not written (true: the file says what was asked).
 // false when it cannot write: a file that cannot be read or replaced is then left as it
-// was, and the failure, naming the file, the reason and the key, is reported (below).
+// was (or its earlier bytes put back), and the failure, naming the file (and the link
+// the name is), the reason, the key and what the file holds, is reported (below).
 bool WriteProfileString(const QString& file, const QString& section, const QString& key,
                         const QString& value);
+
+// The same for a caller that says a failure in its own words: nothing is reported, and
+// *saved (when given) names the file the bytes were to go to.
+FileResult WriteProfileStringQuietly(const QString& file, const QString& section, const QString& key,
+                                     const QString& value, SavedFile* saved = nullptr);
+// Reports a failure of WriteProfileStringQuietly as WriteProfileString reports its own.
+void ReportProfileWriteFailure(const QString& file, const QString& section, const QString& key,
+                               const FileResult& failure, const SavedFile& saved);
 
 // Where a failure is reported besides standard error (the program shows a message); an
 // empty function: nowhere.

@@ -138,6 +138,8 @@ QString DumpTarget::Notice() const { return file_ ? file_->Notice() : QString();
 
 QString DumpTarget::File() const { return file_ ? file_->File() : path_; }
 
+QString DumpTarget::Shown() const { return platform::FileForMessage(path_, File()); }
+
 qint64 DumpTarget::Written() const { return file_ ? file_->Written() : 0; }
 
 platform::FileResult DumpFile::Open(const QString& path) { return file_.Open(path); }

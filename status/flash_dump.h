@@ -57,19 +57,21 @@ int FlashGauge(int64_t done, int64_t count);
 
 
 // The file a read from the register fills (through a symbolic link, the file the link
-// names). The bytes go to a temporary file beside it, which they replace only when the
-// read is complete; a read that ends early, or whose bytes cannot take the file's place,
-// keeps them in a file of their own beside it (PartPath, or the first of PartPath.1,
-// PartPath.2, ... that is free: an earlier one is never replaced) and leaves the file as
-// it was. A folder that takes no temporary file is refused: a long read is never written
-// straight into an earlier dump.
+// names). The bytes go to a temporary file beside it, which takes its place only when the
+// read is complete: renamed over it, or, where a rename would lose its owner, group or a
+// second name, copied into it. A read that ends early, or whose bytes cannot take the
+// file's place, keeps them in a file of their own beside it (PartPath, or the first of
+// PartPath.1, PartPath.2, ... that is free: an earlier one is never replaced). A folder
+// that takes no temporary file is refused: a long read is never written straight into an
+// earlier dump.
 class DumpTarget {
  public:
   // Starts the file; the target itself is not touched.
   platform::FileResult Begin(const QString& path);
   // Appends bytes; a write that fails keeps what was written before it.
   platform::FileResult Append(std::string_view bytes);
-  // Puts the bytes in the target's place; when that fails they stay for KeepPart.
+  // Puts the bytes in the target's place; when that fails they stay for KeepPart, and the
+  // result says what the target holds.
   platform::FileResult Complete();
   // Keeps the bytes read so far in the first free part file (where none can be named,
   // in the temporary file); *kept is that file, or empty when no byte was read (nothing
@@ -81,6 +83,8 @@ class DumpTarget {
   // The name the read was asked to fill, and the file that name finally stands for.
   const QString& Path() const { return path_; }
   QString File() const;
+  // The file as a message names it (with the link the name is, when it is one).
+  QString Shown() const;
 
  private:
   QString path_;

@@ -214,7 +214,7 @@ void TForm7::Button3Click() {
   StartTransfer(start);
   status::DumpTarget target;
   if (const platform::FileResult begun = target.Begin(path); !begun) {
-    ui::ShowMessage(QStringLiteral("Не удалось создать файл ") + path + QStringLiteral(": ") + begun.reason +
+    ui::ShowMessage(QStringLiteral("Не удалось создать файл ") + target.Shown() + QStringLiteral(": ") + begun.reason +
                     QStringLiteral("! Чтение данных отменено."));
     return;
   }
@@ -289,24 +289,44 @@ std::optional<QString> TForm7::AppendBlock(const qzlink::TReply& reply, int64_t 
   const platform::FileResult appended = target.Append(block.bytes);
   received += target.Written() - before;
   if (!appended)
-    return QStringLiteral("Ошибка записи в файл ") + target.Path() + QStringLiteral(": ") + appended.reason +
+    return QStringLiteral("Ошибка записи в файл ") + target.Shown() + QStringLiteral(": ") + appended.reason +
            QStringLiteral("! Чтение данных остановлено.");
   if (!block.complete) return kBadBlock;
   return std::nullopt;
 }
 
-// A complete read replaces the dump file; any other end, and a complete read whose bytes
-// cannot take the file's place, leaves it as it was and keeps the bytes read in a file
-// beside it, named in the message.
+namespace {
+
+// What the dump file holds after a read that did not take its place.
+QString LeftText(platform::Left left, const QString& path) {
+  switch (left) {
+    case platform::Left::Restored: return QStringLiteral("прежнее содержимое файла %1 восстановлено").arg(path);
+    case platform::Left::Unknown: return QStringLiteral("файл %1, возможно, записан частично").arg(path);
+    case platform::Left::Earlier: break;
+  }
+  return QStringLiteral("файл %1 не изменён").arg(path);
+}
+
+QString Sentence(const QString& text) { return text.left(1).toUpper() + text.mid(1) + u'.'; }
+
+}  // namespace
+
+// A complete read takes the dump file's place; any other end, and a complete read whose
+// bytes cannot take it, keeps the bytes read in a file beside it, named in the message,
+// which says what the dump file holds.
 void TForm7::FinishRead(status::DumpTarget& target, const ReadEnd& end) {
   QStringList lines;
+  platform::Left left = platform::Left::Earlier;
   if (end.complete) {
     const platform::FileResult done = target.Complete();
     if (done) {
-      ui::ShowMessage(end.message);
+      lines << end.message;
+      if (!target.Notice().isEmpty()) lines << target.Notice();
+      ui::ShowMessage(lines.join(QLatin1Char('\n')));
       return;
     }
-    lines << QStringLiteral("Не удалось записать файл %1: %2.").arg(target.Path(), done.reason);
+    left = done.left;
+    lines << QStringLiteral("Не удалось записать файл %1: %2.").arg(target.Shown(), done.reason);
   } else if (!end.message.isEmpty()) {
     lines << end.message;
   }
@@ -315,13 +335,13 @@ void TForm7::FinishRead(status::DumpTarget& target, const ReadEnd& end) {
   const platform::FileResult keeping = target.KeepPart(&kept);
   if (lines.isEmpty() && kept.isEmpty() && keeping) return;  // nothing to say
   if (!kept.isEmpty()) {
-    lines << QStringLiteral("Прочитанные байты (%1) сохранены в файле %2; файл %3 не изменён.")
-                 .arg(Number(read), kept, target.Path());
+    lines << QStringLiteral("Прочитанные байты (%1) сохранены в файле %2; %3.")
+                 .arg(Number(read), kept, LeftText(left, target.Path()));
   } else if (!keeping) {
-    lines << QStringLiteral("Прочитанные байты не сохранены в файле %1: %2. Файл %3 не изменён.")
-                 .arg(status::PartPath(target.File()), keeping.reason, target.Path());
+    lines << QStringLiteral("Прочитанные байты не сохранены в файле %1: %2. %3")
+                 .arg(status::PartPath(target.File()), keeping.reason, Sentence(LeftText(left, target.Path())));
   } else {
-    lines << QStringLiteral("Файл %1 не изменён.").arg(target.Path());
+    lines << Sentence(LeftText(left, target.Path()));
   }
   if (!target.Notice().isEmpty()) lines << target.Notice();
   ui::ShowMessage(lines.join(QLatin1Char('\n')));

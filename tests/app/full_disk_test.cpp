@@ -15,6 +15,7 @@
 #include "session/access_password.h"
 #include "session/config_keys.h"
 #include "status/flash_memory_window.h"
+#include "support/file_calls.h"
 #include "support/file_faults.h"
 #include "wireless/wifi_params_window.h"
 
@@ -208,6 +209,67 @@ TEST_F(FullDiskTest, TheEarlierFileIsNamedOnlyWhenThereWasOne) {
           << message.toStdString();
       EXPECT_EQ(message.contains(kept), earlier) << message.toStdString();
     }
+  }
+}
+
+// A parameter file or the internal log that has a second name is written into; a write
+// that fails part-way puts the earlier bytes back, and the message says so. Through a
+// link, the message names the file the link names, and the link.
+TEST_F(FullDiskTest, ASaveIntoTheFileThatFailsPartWaySaysWhatTheFileHolds) {
+  const struct Case {
+    const char* name;
+    const char* file;
+    std::function<void(const QString& path)> save;
+  } saves[] = {
+      {"server parameters", "acq.TX1",
+       [this](const QString& path) {
+         Form49->Edit1->setText(QStringLiteral("192.168.100.200"));
+         presenter_.answerFile(path);
+         Form49->Button5->click();
+       }},
+      {"internal log", "log.txt",
+       [this](const QString& path) {
+         Form57->Memo1->setPlainText(QStringLiteral("1;15.03.24 10:11;E1;0;srv;1;;ok;1;\n2;15.03.24 10:12;E2;"));
+         presenter_.answerFile(path);
+         Form57->Button8->click();
+       }},
+  };
+  ASSERT_TRUE(QDir().mkpath(ws_.Path(QStringLiteral("shared"))));
+  const QByteArray earlier(40, 'e');
+  for (const Case& c : saves) {
+    SCOPED_TRACE(c.name);
+    const QString path = ws_.Path(QString::fromLatin1(c.file));
+    const QString second = ws_.Path(QStringLiteral("second"));
+    testsupport::PutFile(path, earlier);
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData()), 0);
+    presenter_.clear();
+    {
+      testsupport::FailFileCalls faults({.write = EIO, .writeBytes = 3, .writeFailures = 1});
+      c.save(path);
+    }
+    EXPECT_EQ(presenter_.messages(), QStringList{QStringLiteral("Не удалось записать файл %1: %2. Прежнее содержимое "
+                                                                "файла восстановлено. Ошибка.")
+                                                     .arg(path, platform::SystemReason(EIO))});
+    EXPECT_EQ(FileBytes(path), earlier);
+    EXPECT_EQ(FileBytes(second), earlier);
+    QFile::remove(second);
+
+    const QString real = QDir(ws_.Path(QStringLiteral("shared"))).canonicalPath() + u'/' + QString::fromLatin1(c.file);
+    testsupport::PutFile(real, earlier);
+    QFile::remove(path);
+    ASSERT_EQ(::symlink(QFile::encodeName(real).constData(), QFile::encodeName(path).constData()), 0);
+    presenter_.clear();
+    {
+      testsupport::FileSizeLimit limit(20);
+      ASSERT_TRUE(limit.ok());
+      c.save(path);
+    }
+    EXPECT_EQ(presenter_.messages(),
+              QStringList{QStringLiteral("Не удалось записать файл %1 (ссылка %2): %3. Прежний файл оставлен без "
+                                         "изменений. Ошибка.")
+                              .arg(real, path, platform::SystemReason(EFBIG))});
+    EXPECT_EQ(FileBytes(real), earlier);
+    QFile::remove(path);
   }
 }
 

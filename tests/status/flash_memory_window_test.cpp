@@ -14,6 +14,7 @@
 
 #include "sim/commands.h"
 #include "status/flash_memory_window.h"
+#include "support/file_calls.h"
 #include "support/file_faults.h"
 #include "support/ordinary_user.h"
 
@@ -568,6 +569,45 @@ TEST_F(FlashMemoryWindowTest, ACompleteReadThatCannotBePutInPlaceKeepsItsBytes) 
             QStringLiteral("Не удалось записать файл %1: это папка, а не файл.\n").arg(path) + KeptLine(50, path));
   EXPECT_EQ(FileBytes(path + QStringLiteral(".part")), flash);
   EXPECT_EQ(testsupport::FolderNames(ws_.Path(QString())), (QStringList{"qzinit.ini", "taken.bin.part"}));
+}
+
+// A complete read takes the dump's place also where a rename would part it from a second
+// name: both names hold the read.
+TEST_F(FlashMemoryWindowTest, ADumpWithASecondNameKeepsIt) {
+  const std::string flash = FillFlash(0, 120);
+  const QString path = ws_.Path(QStringLiteral("flash_0_120.bin"));
+  const QString second = ws_.Path(QStringLiteral("backup.bin"));
+  WriteFile(path, "an earlier dump");
+  ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData()), 0);
+  WithWindow([&] { Read(QStringLiteral("0"), QStringLiteral("120"), path); });
+  EXPECT_EQ(presenter_.lastMessage(), QStringLiteral("Успешно. Чтение данных завершено."));
+  EXPECT_EQ(FileBytes(path), flash);
+  EXPECT_EQ(FileBytes(second), flash);
+  EXPECT_EQ(testsupport::FolderNames(ws_.Path(QString())), (QStringList{"backup.bin", "flash_0_120.bin", "qzinit.ini"}));
+}
+
+// A complete read whose bytes cannot be synced when they are to take the dump's place:
+// the message names the failed sync and the file the link names, the earlier dump stays,
+// and the read is kept beside it.
+TEST_F(FlashMemoryWindowTest, AReadThatCannotBeSyncedKeepsItsBytesAndSaysWhy) {
+  const std::string flash = FillFlash(0, 50);
+  ASSERT_TRUE(QDir().mkpath(ws_.Path(QStringLiteral("dumps"))));
+  const QString real = QDir(ws_.Path(QStringLiteral("dumps"))).canonicalPath() + QStringLiteral("/flash.bin");
+  const QString link = ws_.Path(QStringLiteral("flash.bin"));
+  WriteFile(real, "an earlier dump");
+  ASSERT_EQ(::symlink(QFile::encodeName(real).constData(), QFile::encodeName(link).constData()), 0);
+  {
+    testsupport::FailFileCalls faults({.fsync = EIO, .fsyncFailures = -1});
+    WithWindow([&] { Read(QStringLiteral("0"), QStringLiteral("50"), link); });
+  }
+  EXPECT_EQ(presenter_.lastMessage(),
+            QStringLiteral("Не удалось записать файл %1 (ссылка %2): не удалось синхронизировать файл с диском: "
+                           "ошибка ввода-вывода.\n")
+                    .arg(real, link) +
+                KeptLine(50, link, real + QStringLiteral(".part")));
+  EXPECT_EQ(FileBytes(real), "an earlier dump");
+  EXPECT_EQ(FileBytes(real + QStringLiteral(".part")), flash);
+  EXPECT_EQ(testsupport::FolderNames(ws_.Path(QStringLiteral("dumps"))), (QStringList{"flash.bin", "flash.bin.part"}));
 }
 
 }  // namespace

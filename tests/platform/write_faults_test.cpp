@@ -1,0 +1,286 @@
+// Saves at the edges of the system: a file system that cannot reserve room, a write, cut
+// or sync that fails once the file has begun to change, a sync that fails when a
+// transfer's bytes are to take the file's place, and a dump into a file the user may
+// write but does not own or that has a second name. Nothing read is dropped, and no
+// changed file is called unchanged.
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+
+#include "platform/profile.h"
+#include "saving_fixture.h"
+#include "support/file_calls.h"
+#include "support/no_reservation.h"
+
+namespace {
+
+using namespace platform_test;
+
+class WriteFaultsTest : public SavingTest {
+ protected:
+  void TearDown() override { platform::SetProfileWriteReport(nullptr); }
+  // qzinit.ini with a second name: a rename would part them, so a save writes into it.
+  void HardLinkedIni(const QByteArray& bytes) {
+    PutFile(Path("qzinit.ini"), bytes);
+    QFile::remove(Path("second.ini"));
+    ASSERT_EQ(::link(QFile::encodeName(Path("qzinit.ini")).constData(), QFile::encodeName(Path("second.ini")).constData()),
+              0);
+  }
+  // Port written into qzinit.ini; what was reported about it.
+  QStringList SavePort(const QString& port) {
+    QStringList reports;
+    platform::SetProfileWriteReport([&](const QString& message) { reports << message; });
+    platform::WriteProfileString(Path("qzinit.ini"), "Communication", "Port", port);
+    platform::SetProfileWriteReport(nullptr);
+    return reports;
+  }
+  static QByteArray Ini(const QByteArray& port, int padding = 0) {
+    return "[Communication]\r\nPort=" + port + "\r\n" + QByteArray("; padding line\r\n").repeated(padding);
+  }
+};
+
+// Where the file system cannot reserve room, the bytes go into the file as a plain write
+// would put them, whatever their length and the file's; where it has no room, nothing
+// changes and the reason is the system's.
+TEST_F(WriteFaultsTest, WithoutARoomReservationTheFileIsStillWrittenInto) {
+  const QString noRoom = QStringLiteral("Не удалось записать файл %1: на диске нет свободного места.\nЗначение "
+                                        "[Communication] Port не сохранено, файл оставлен без изменений.")
+                             .arg(Path("qzinit.ini"));
+  const struct {
+    const char* name;
+    int fallocate;
+    QByteArray earlier;
+    const char* port;
+    QByteArray after;
+    QString said;
+  } cases[] = {
+      {"not supported, a value of the same length", EOPNOTSUPP, Ini("ttyS0"), "ttyS1", Ini("ttyS1"), ""},
+      {"not supported, a shorter value", EOPNOTSUPP, Ini("ttyUSB0"), "ttyS0", Ini("ttyS0"), ""},
+      {"not supported, a longer value", EOPNOTSUPP, Ini("ttyS0"), "ttyUSB0", Ini("ttyUSB0"), ""},
+      {"not supported, a file over 4 KiB", EOPNOTSUPP, Ini("ttyS0", 400), "ttyS1", Ini("ttyS1", 400), ""},
+      {"no room", ENOSPC, Ini("ttyS0"), "ttyUSB0", Ini("ttyS0"), noRoom},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HardLinkedIni(c.earlier);
+    const std::optional<QString> said = testsupport::InChildProcess(
+        [&] { return testsupport::FailFallocate(c.fallocate); },
+        [&] { return SavePort(QString::fromLatin1(c.port)).join(u'|'); });
+    ASSERT_TRUE(said.has_value()) << "no seccomp filter here";
+    EXPECT_EQ(*said, c.said);
+    EXPECT_EQ(FileBytes(Path("qzinit.ini")), c.after);
+    EXPECT_EQ(FileBytes(Path("second.ini")), c.after);
+    EXPECT_EQ(FolderNames(dir_.path()), (QStringList{"qzinit.ini", "second.ini"}));
+  }
+}
+
+// A write, cut or sync into the file that fails once the file has begun to change puts
+// its earlier bytes back, and the message says so; where that fails too, it says the
+// file may be partly written, never that it was left unchanged.
+TEST_F(WriteFaultsTest, AWriteIntoTheFileThatFailsPartWayPutsTheEarlierBytesBack) {
+  const QString restored = QStringLiteral("Не удалось записать файл %1: ошибка ввода-вывода.\nЗначение "
+                                          "[Communication] Port не сохранено, прежнее содержимое файла восстановлено.")
+                               .arg(Path("qzinit.ini"));
+  const QString partly = QStringLiteral("Не удалось записать файл %1: ошибка ввода-вывода.\nЗначение "
+                                        "[Communication] Port не сохранено, файл, возможно, записан частично.")
+                             .arg(Path("qzinit.ini"));
+  const struct {
+    const char* name;
+    testsupport::FileCallFaults faults;
+    QString said;
+    bool earlierBack;
+  } cases[] = {
+      {"a write cut short, then an I/O error", {.write = EIO, .writeBytes = 25, .writeFailures = 1}, restored, true},
+      {"the first write failing, nothing changed", {.write = EIO, .writeBytes = 0, .writeFailures = 1},
+       QStringLiteral("Не удалось записать файл %1: ошибка ввода-вывода.\nЗначение [Communication] Port не "
+                      "сохранено, файл оставлен без изменений.")
+           .arg(Path("qzinit.ini")),
+       true},
+      {"a failed sync", {.fsync = EIO, .fsyncFailures = 1}, restored, true},
+      {"writes failing for good", {.write = EIO, .writeBytes = 25, .writeFailures = -1}, partly, false},
+      {"syncs failing for good", {.fsync = EIO, .fsyncFailures = -1}, partly, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HardLinkedIni(Ini("9600"));
+    QStringList said;
+    {
+      testsupport::FailFileCalls faults(c.faults);
+      said = SavePort(QStringLiteral("ttyUSB0"));
+    }
+    EXPECT_EQ(said, QStringList{c.said});
+    if (c.earlierBack) {
+      EXPECT_EQ(FileBytes(Path("qzinit.ini")), Ini("9600"));
+    } else {
+      EXPECT_NE(FileBytes(Path("qzinit.ini")), Ini("9600"));  // what the test made it: part of each
+    }
+    EXPECT_EQ(FileBytes(Path("second.ini")), FileBytes(Path("qzinit.ini")));
+  }
+}
+
+// A sync that fails when a transfer's bytes are to take the file's place keeps them: the
+// earlier file stays, the reason is the failed sync, and the bytes are kept beside it.
+TEST_F(WriteFaultsTest, AFailedSyncAtTheCommitKeepsTheBytes) {
+  const QString dump = Path("dump.bin");
+  PutFile(dump, "earlier dump");
+  platform::FileReplacement file(dump);
+  ASSERT_TRUE(file.Open());
+  ASSERT_TRUE(file.Write("the whole read"));
+  platform::FileResult committed;
+  QString kept;
+  platform::FileResult keeping;
+  {
+    testsupport::FailFileCalls faults({.fsync = EIO, .fsyncFailures = -1});
+    committed = file.Commit();
+    keeping = file.KeepAs(dump + QStringLiteral(".part"), &kept);
+  }
+  EXPECT_EQ(committed.reason, QStringLiteral("не удалось синхронизировать файл с диском: ошибка ввода-вывода"));
+  EXPECT_TRUE(keeping) << keeping.reason.toStdString();
+  EXPECT_EQ(kept, dump + QStringLiteral(".part"));
+  EXPECT_EQ(FileBytes(dump), "earlier dump");
+  EXPECT_EQ(FileBytes(kept), "the whole read");
+  EXPECT_EQ(file.Notice(), QString());  // the commit said it already
+  EXPECT_EQ(FolderNames(dir_.path()), (QStringList{"dump.bin", "dump.bin.part"}));
+}
+
+// A transfer stopped where its bytes cannot be synced still keeps them, and says so.
+TEST_F(WriteFaultsTest, BytesKeptThatCannotBeSyncedAreKeptAndSaid) {
+  const QString dump = Path("dump.bin");
+  platform::FileReplacement file(dump);
+  ASSERT_TRUE(file.Open());
+  ASSERT_TRUE(file.Write("read so far"));
+  QString kept;
+  {
+    testsupport::FailFileCalls faults({.fsync = EIO, .fsyncFailures = -1});
+    ASSERT_TRUE(file.KeepAs(dump + QStringLiteral(".part"), &kept));
+  }
+  EXPECT_EQ(FileBytes(kept), "read so far");
+  EXPECT_EQ(file.Notice(), QStringLiteral("Файл %1 не удалось синхронизировать с диском (ошибка ввода-вывода): часть "
+                                          "его байтов может быть потеряна.")
+                               .arg(kept));
+}
+
+// A dump goes into any file the user may write: one of another owner that the user may
+// not give, or one with a second name, gets the read copied into it; owner, group, mode
+// and both names stay, and no temporary file is left.
+TEST_F(WriteFaultsTest, ADumpGoesIntoAFileTheUserMayWriteButNotRename) {
+  ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0711), 0);
+  const bool root = testsupport::RunningAsRoot();
+  const auto folder = [&](const char* name, mode_t mode, uid_t uid, gid_t gid) {
+    EXPECT_TRUE(QDir(dir_.path()).mkpath(name));
+    SetOwner(Path(name), uid, gid);
+    SetMode(Path(name), mode);
+  };
+  const uid_t user = root ? testsupport::kOrdinaryUser : ::getuid();
+  const gid_t group = root ? testsupport::kOrdinaryGroup : ::getgid();
+  folder("user", 0755, user, group);
+  folder("groupwide", 0775, 0, group);
+  const struct {
+    const char* name;
+    const char* file;
+    Owner owner;
+    mode_t mode;
+    const char* second;  // a second name, or none
+  } cases[] = {
+      {"root's 0666 file in the user's folder", "user/dump.bin", Owner{0, 0}, 0666, nullptr},
+      {"a root:group 0664 file in a group-writable folder", "groupwide/dump.bin", Owner{0, group}, 0664, nullptr},
+      {"the user's file with a second name", "user/linked.bin", Owner{user, group}, 0640, "user/second.bin"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!root && c.owner.uid == 0) continue;  // only root can make another owner's file
+    const QString dump = Path(c.file);
+    PutFile(dump, "an earlier, longer dump");
+    SetOwner(dump, static_cast<uid_t>(c.owner.uid), static_cast<gid_t>(c.owner.gid));
+    SetMode(dump, c.mode);
+    if (c.second != nullptr) {
+      ASSERT_EQ(::link(QFile::encodeName(dump).constData(), QFile::encodeName(Path(c.second)).constData()), 0);
+    }
+    const std::optional<QString> verdict = testsupport::AsOrdinaryUser([&] {
+      platform::FileReplacement file(dump);
+      platform::FileResult result = file.Open();
+      if (result) result = file.Write("the read");
+      if (result) result = file.Commit();
+      return result ? QStringLiteral("ok") : result.reason;
+    });
+    ASSERT_TRUE(verdict.has_value());
+    EXPECT_EQ(*verdict, "ok");
+    EXPECT_EQ(FileBytes(dump), "the read");
+    if (c.second != nullptr) {
+      EXPECT_EQ(FileBytes(Path(c.second)), "the read");
+    }
+    EXPECT_EQ(FileOwner(dump), c.owner);
+    EXPECT_EQ(FileMode(dump), c.mode);
+    EXPECT_EQ(FolderNames(QFileInfo(dump).path()).filter(QStringLiteral(".dump")), QStringList{});
+    EXPECT_EQ(FolderNames(QFileInfo(dump).path()).filter(QStringLiteral(".linked")), QStringList{});
+  }
+}
+
+// A copy into the file that fails keeps the read in the temporary file for KeepAs and
+// says what the file holds.
+TEST_F(WriteFaultsTest, ACopyIntoTheFileThatFailsKeepsTheReadAndSaysWhatTheFileHolds) {
+  const QString dump = Path("dump.bin");
+  PutFile(dump, "an earlier dump");
+  ASSERT_EQ(::link(QFile::encodeName(dump).constData(), QFile::encodeName(Path("second.bin")).constData()), 0);
+  const struct {
+    const char* name;
+    int writeFailures;
+    platform::Left left;
+  } cases[] = {
+      {"the earlier bytes put back", 1, platform::Left::Restored},
+      {"the earlier bytes lost too", -1, platform::Left::Unknown},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PutFile(dump, "an earlier dump");
+    platform::FileReplacement file(dump);
+    ASSERT_TRUE(file.Open());
+    ASSERT_TRUE(file.Write("the whole read"));
+    platform::FileResult committed;
+    {
+      // The temporary file's bytes are written before the fault; the copy meets it.
+      testsupport::FailFileCalls faults({.write = EIO, .writeBytes = 4, .writeFailures = c.writeFailures});
+      committed = file.Commit();
+    }
+    EXPECT_EQ(committed.reason, platform::SystemReason(EIO));
+    EXPECT_EQ(committed.left, c.left);
+    if (c.left == platform::Left::Restored) {
+      EXPECT_EQ(FileBytes(dump), "an earlier dump");
+    }
+    QString kept;
+    ASSERT_TRUE(file.KeepAs(dump + QStringLiteral(".part"), &kept));
+    EXPECT_EQ(FileBytes(kept), "the whole read");
+    EXPECT_EQ(FileBytes(Path("second.bin")), FileBytes(dump));
+    QFile::remove(kept);
+  }
+}
+
+// A failed save through a link names the file the bytes were to go to, and the link.
+TEST_F(WriteFaultsTest, AFailedSaveThroughALinkNamesItsFileAndTheLink) {
+  ASSERT_TRUE(QDir(dir_.path()).mkpath("shared"));
+  ASSERT_TRUE(QDir(dir_.path()).mkpath("wd"));
+  PutFile(Path("shared/qzinit.ini"), Ini("ttyS0", 10));
+  ASSERT_EQ(::symlink("../shared/qzinit.ini", QFile::encodeName(Path("wd/qzinit.ini")).constData()), 0);
+  QStringList reports;
+  platform::SetProfileWriteReport([&](const QString& message) { reports << message; });
+  {
+    testsupport::FileSizeLimit full(32);
+    ASSERT_TRUE(full.ok());
+    EXPECT_FALSE(platform::WriteProfileString(Path("wd/qzinit.ini"), "Communication", "Port", "ttyUSB0"));
+  }
+  ASSERT_EQ(reports.size(), 1);
+  const QString real = QDir(dir_.path()).canonicalPath() + QStringLiteral("/shared/qzinit.ini");
+  EXPECT_TRUE(reports[0].startsWith(
+      QStringLiteral("Не удалось записать файл %1 (ссылка %2): ").arg(real, Path("wd/qzinit.ini"))))
+      << reports[0].toStdString();
+  EXPECT_EQ(FileBytes(Path("shared/qzinit.ini")), Ini("ttyS0", 10));
+}
+
+}  // namespace
