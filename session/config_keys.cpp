@@ -67,11 +67,35 @@ QStringList& UnsealedSecrets() {
   return reported;
 }
 
+// The keys whose new value was reported as not saved for want of a key to seal it.
+QStringList& UnsavedSecrets() {
+  static QStringList reported;
+  return reported;
+}
+
+// True the first time a key is asked of this list (since the last ForgetReportedSecrets).
+bool FirstTime(QStringList& reported, const TextKey& key) {
+  if (reported.contains(KeyName(key))) return false;
+  reported.append(KeyName(key));
+  return true;
+}
+
+// Said once per key: a clear value stays in the file as written, and is used.
+void ReportKeptClear(const QString& file, const TextKey& key, const QString& why) {
+  if (!FirstTime(UnsealedSecrets(), key)) return;
+  platform::ReportProfileNotice(
+      QStringLiteral("Значение %1 в файле %2 не удалось зашифровать: %3.\n"
+                     "Оно остаётся в файле открытым текстом, как введено, и используется, пока его не удастся "
+                     "зашифровать.")
+          .arg(KeyName(key), file, why));
+}
+
 }  // namespace
 
 void ForgetReportedSecrets() {
   ReportedSecrets().clear();
   UnsealedSecrets().clear();
+  UnsavedSecrets().clear();
 }
 
 std::optional<QString> OpenSecretKey(const QString& file, const TextKey& key, QString* why) {
@@ -104,14 +128,16 @@ bool WriteKey(const QString& file, const IntKey& key, const QString& value) {
 bool WriteSecretKey(const QString& file, const TextKey& key, const QString& clear) {
   QString why;
   const QString sealed = platform::ProtectSecret(clear, &why);
-  if (sealed.isEmpty()) {
+  if (!sealed.isEmpty()) return WriteKey(file, key, sealed);
+  // An empty value hides nothing: written as it is.
+  if (clear.isEmpty()) return WriteKey(file, key, clear);
+  if (FirstTime(UnsavedSecrets(), key)) {
     platform::ReportProfileNotice(
         QStringLiteral("Значение %1 не сохранено в файле %2: его не удалось зашифровать (%3).\n"
                        "Открытым текстом оно не записывается.")
             .arg(KeyName(key), file, why));
-    return false;
   }
-  return WriteKey(file, key, sealed);
+  return false;
 }
 
 void SealKeptSecret(const QString& file, const TextKey& key) {
@@ -120,16 +146,16 @@ void SealKeptSecret(const QString& file, const TextKey& key) {
   if (!stored || stored->isEmpty() || platform::IsSealedSecret(*stored)) return;
   QString why;
   const QString sealed = platform::ProtectSecret(platform::CutToRoom(*stored, key.room), &why);
-  if (!sealed.isEmpty()) {
-    WriteKey(file, key, sealed);
-    return;
-  }
-  if (UnsealedSecrets().contains(KeyName(key))) return;
-  UnsealedSecrets().append(KeyName(key));
-  platform::ReportProfileNotice(
-      QStringLiteral("Значение %1 в файле %2 не удалось зашифровать: %3.\n"
-                     "Оно остаётся в файле открытым текстом, как введено, пока его не удастся зашифровать.")
-          .arg(KeyName(key), file, why));
+  if (sealed.isEmpty()) return ReportKeptClear(file, key, why);
+  const QString section = QString::fromUtf8(key.section), name = QString::fromUtf8(key.key);
+  platform::SavedFile saved;
+  const platform::FileResult written = platform::WriteProfileStringQuietly(file, section, name, sealed, &saved);
+  if (written) return;
+  // A file that still holds the value as written: it stays clear, and is used.
+  if (written.left != platform::Left::Unknown)
+    return ReportKeptClear(platform::FileForMessage(file, saved.file), key,
+                           QStringLiteral("файл не записывается (%1)").arg(written.reason));
+  platform::ReportProfileWriteFailure(file, section, name, written, saved);
 }
 
 QString AccessPasswordEditsNote() {

@@ -4,7 +4,9 @@
 
 #include <functional>
 
+#include "platform/files.h"
 #include "platform/secret.h"
+#include "session/access_password.h"
 #include "session/config_keys.h"
 #include "support/file_faults.h"
 #include "wireless/gprs_module_window.h"
@@ -71,7 +73,8 @@ TEST_F(KeptSecretsTest, AClearValueThatCannotBeSealedIsSaidToStayOncePerStart) {
         .arg(QString::fromUtf8(key), IniFile());
   };
   const QString stays =
-      QStringLiteral("Оно остаётся в файле открытым текстом, как введено, пока его не удастся зашифровать.");
+      QStringLiteral("Оно остаётся в файле открытым текстом, как введено, и используется, пока его не удастся "
+      "зашифровать.");
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
     presenter_.clear();
@@ -99,6 +102,26 @@ TEST_F(KeptSecretsTest, AClearValueThatCannotBeSealedIsSaidToStayOncePerStart) {
   ShowModal(Form56, [] { Form56->Edit2->setText(QStringLiteral("typedpw")); });
   EXPECT_FALSE(ReadIni().contains("typedpw"));
   EXPECT_EQ(presenter_.messages().filter(QStringLiteral("Открытым текстом оно не записывается.")).size(), 1);
+}
+
+// A clear value that stays clear because the file cannot be written says that it stays in
+// the file as written and is used, not that a value was lost; and it is used.
+TEST_F(KeptSecretsTest, AClearValueInAFileThatCannotBeWrittenIsSaidToStayAndIsUsed) {
+  WriteIni(Secrets(kPassword, "", ""));
+  const QByteArray before = ReadIni();
+  presenter_.clear();
+  {
+    testsupport::FileSizeLimit full(static_cast<rlim_t>(before.size()));
+    ASSERT_TRUE(full.ok());
+    Form1->FormActivate();
+  }
+  EXPECT_EQ(ReadIni(), before);
+  EXPECT_EQ(presenter_.messages(),
+            QStringList{QStringLiteral("Значение [Communication] AccessPassword в файле %1 не удалось зашифровать: "
+                                       "файл не записывается (%2).\nОно остаётся в файле открытым текстом, как "
+                                       "введено, и используется, пока его не удастся зашифровать.")
+                            .arg(IniFile(), platform::SystemReason(EFBIG))});
+  EXPECT_EQ(session::DefaultAccessPassword(), QString::fromLatin1(kPassword));
 }
 
 }  // namespace

@@ -31,5 +31,29 @@ TEST_F(WirelessWindowTest, APasswordThatCannotBeSealedIsNotSavedAndTheUserIsTold
   EXPECT_EQ(testsupport::FileBytes(keyDir + QStringLiteral("/secret.key")), "short");
 }
 
+// With no key to seal with, an empty password hides nothing: it is written as it is,
+// and a close with nothing typed says nothing. A typed one is said not to be saved once
+// per start.
+TEST_F(WirelessWindowTest, WithoutAKeyAnEmptyPasswordIsWrittenAsItIsAndNothingIsSaid) {
+  // No key can be made: the configuration home is a file.
+  const QString home = ws_.Path(QStringLiteral("config-home"));
+  testsupport::PutFile(home, "not a folder");
+  qputenv("XDG_CONFIG_HOME", home.toUtf8());
+  const QString ini = IniFile();
+  for (int close = 1; close <= 2; ++close) {
+    SCOPED_TRACE(close);
+    ShowModal(Form56, [] { Form56->Edit1->setText(QStringLiteral("office")); });
+    EXPECT_EQ(platform::ReadProfileValue(ini, QStringLiteral("Wi-Fi Settings"), QStringLiteral("Password")),
+              QString());
+    EXPECT_EQ(Messages(), QStringList{});
+  }
+  for (int close = 1; close <= 2; ++close) {
+    SCOPED_TRACE(close);
+    ShowModal(Form56, [] { Form56->Edit2->setText(QStringLiteral("wifipass")); });
+    EXPECT_FALSE(ReadIni().contains("wifipass"));
+    EXPECT_EQ(Messages().filter(QStringLiteral("Открытым текстом оно не записывается.")).size(), close == 1 ? 1 : 0);
+  }
+}
+
 }  // namespace
 }  // namespace windowtest
