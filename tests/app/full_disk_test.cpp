@@ -5,6 +5,7 @@
 #include "support/window_fixture.h"
 
 #include <functional>
+#include <vector>
 
 #include "connect_fixture.h"
 #include "console/command_test_window.h"
@@ -26,6 +27,29 @@ using testsupport::FileBytes;
 
 class FullDiskTest : public WindowTest {
  protected:
+  // The whole-file saves a window makes of a file the engineer names.
+  struct WholeFileSave {
+    const char* name;
+    const char* file;
+    std::function<void(const QString& path)> save;
+  };
+  std::vector<WholeFileSave> WholeFileSaves() {
+    return {
+        {"server parameters", "acq.TX1",
+         [this](const QString& path) {
+           Form49->Edit1->setText(QStringLiteral("192.168.100.200"));
+           presenter_.answerFile(path);
+           Form49->Button5->click();
+         }},
+        {"internal log", "log.txt",
+         [this](const QString& path) {
+           Form57->Memo1->setPlainText(QStringLiteral("1;15.03.24 10:11;E1;0;srv;1;;ok;1;\n2;15.03.24 10:12;E2;"));
+           presenter_.answerFile(path);
+           Form57->Button8->click();
+         }},
+    };
+  }
+
   // The configuration, long enough that a whole rewrite goes past the limit.
   QByteArray InitialIni() const override {
     return WindowTest::InitialIni() + "[Fiscal Printer]\r\nsmallform=0\r\n" +
@@ -170,26 +194,8 @@ TEST_F(FullDiskTest, TheFirstStartSaysOnceThatItsKeysWereNotSaved) {
 // A parameter file or the internal log saved on a full disk: the earlier file is said to
 // be kept only when there was one.
 TEST_F(FullDiskTest, TheEarlierFileIsNamedOnlyWhenThereWasOne) {
-  const struct Case {
-    const char* name;
-    const char* file;
-    std::function<void(const QString& path)> save;
-  } saves[] = {
-      {"server parameters", "acq.TX1",
-       [this](const QString& path) {
-         Form49->Edit1->setText(QStringLiteral("192.168.100.200"));
-         presenter_.answerFile(path);
-         Form49->Button5->click();
-       }},
-      {"internal log", "log.txt",
-       [this](const QString& path) {
-         Form57->Memo1->setPlainText(QStringLiteral("1;15.03.24 10:11;E1;0;srv;1;;ok;1;\n2;15.03.24 10:12;E2;"));
-         presenter_.answerFile(path);
-         Form57->Button8->click();
-       }},
-  };
   const QString kept = QStringLiteral("Прежний файл оставлен без изменений.");
-  for (const Case& c : saves) {
+  for (const WholeFileSave& c : WholeFileSaves()) {
     for (const bool earlier : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (earlier ? ", over an earlier file" : ", no earlier file"));
       const QString path = ws_.Path(QString::fromLatin1(c.file));
@@ -216,27 +222,9 @@ TEST_F(FullDiskTest, TheEarlierFileIsNamedOnlyWhenThereWasOne) {
 // that fails part-way puts the earlier bytes back, and the message says so. Through a
 // link, the message names the file the link names, and the link.
 TEST_F(FullDiskTest, ASaveIntoTheFileThatFailsPartWaySaysWhatTheFileHolds) {
-  const struct Case {
-    const char* name;
-    const char* file;
-    std::function<void(const QString& path)> save;
-  } saves[] = {
-      {"server parameters", "acq.TX1",
-       [this](const QString& path) {
-         Form49->Edit1->setText(QStringLiteral("192.168.100.200"));
-         presenter_.answerFile(path);
-         Form49->Button5->click();
-       }},
-      {"internal log", "log.txt",
-       [this](const QString& path) {
-         Form57->Memo1->setPlainText(QStringLiteral("1;15.03.24 10:11;E1;0;srv;1;;ok;1;\n2;15.03.24 10:12;E2;"));
-         presenter_.answerFile(path);
-         Form57->Button8->click();
-       }},
-  };
   ASSERT_TRUE(QDir().mkpath(ws_.Path(QStringLiteral("shared"))));
   const QByteArray earlier(40, 'e');
-  for (const Case& c : saves) {
+  for (const WholeFileSave& c : WholeFileSaves()) {
     SCOPED_TRACE(c.name);
     const QString path = ws_.Path(QString::fromLatin1(c.file));
     const QString second = ws_.Path(QStringLiteral("second"));
