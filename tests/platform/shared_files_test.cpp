@@ -211,18 +211,21 @@ TEST_F(SharedFilesTest, AFolderThatTakesNoFileIsNamed) {
   SetMode(folder + "/params.TX1", 0666);
   SetMode(folder, 0555);
   const QString refused = QStringLiteral("в папке %1 нельзя создать файл (нет прав доступа)").arg(folder);
+  // The folder reached through a link to it is named as the system finds it.
+  Link(folder, Path("via"));
   const struct {
     const char* name;
     bool dump;
     QString verdict;
   } cases[] = {
-      {"params.TX1", false, QStringLiteral("ok")},
-      {"params.TX1", true, refused},
-      {"new.TX1", false, refused},
+      {"closed/params.TX1", false, QStringLiteral("ok")},
+      {"closed/params.TX1", true, refused},
+      {"closed/new.TX1", false, refused},
+      {"via/new.TX1", false, refused},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + (c.dump ? ", dump" : ""));
-    const QString path = folder + "/" + c.name;
+    const QString path = Path(QString::fromUtf8(c.name));
     const std::optional<QString> verdict = testsupport::AsOrdinaryUser([&] {
       platform::FileResult result;
       if (c.dump) {
