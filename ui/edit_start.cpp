@@ -1,17 +1,67 @@
 #include "ui/edit_start.h"
 
+#include <QEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace ui {
 
-void ShowTextFromStart(QLineEdit* edit) {
-  const auto show = [edit](const QString& text) {
-    edit->setToolTip(text);
-    // setText clears the modified flag and leaves the cursor at the end; typing sets the flag.
-    if (!edit->isModified()) edit->setCursorPosition(0);
-  };
-  show(edit->text());
-  QObject::connect(edit, &QLineEdit::textChanged, edit, show);
-}
+namespace {
+
+// Keeps the program's texts of one edit at their start. setText clears the modified flag
+// and leaves the cursor at the end; typing sets the flag. A text set again unchanged
+// gives no textChanged, only the cursor's move to the end: such a move, made while no key,
+// mouse or input-method event of the edit is handled, is taken back as well.
+class StartKeeper : public QObject {
+ public:
+  explicit StartKeeper(QLineEdit* edit) : QObject(edit), edit_(edit) {
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::textChanged, this, &StartKeeper::Show);
+    connect(edit, &QLineEdit::cursorPositionChanged, this, &StartKeeper::Moved);
+    Show(edit->text());
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (!handlingInput_ && IsInput(event->type())) {
+      handlingInput_ = true;
+      QTimer::singleShot(0, this, [this] { handlingInput_ = false; });
+    }
+    return false;
+  }
+
+ private:
+  static bool IsInput(QEvent::Type type) {
+    switch (type) {
+      case QEvent::KeyPress:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::InputMethod:
+      case QEvent::ContextMenu:
+      case QEvent::Drop:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  void Show(const QString& text) {
+    edit_->setToolTip(text);
+    if (!edit_->isModified()) edit_->setCursorPosition(0);
+  }
+
+  void Moved() {
+    const int at = edit_->cursorPosition();
+    if (!handlingInput_ && at > 0 && at == edit_->text().size() && !edit_->isModified() && !edit_->hasSelectedText())
+      edit_->setCursorPosition(0);
+  }
+
+  QLineEdit* const edit_;
+  bool handlingInput_ = false;
+};
+
+}  // namespace
+
+void ShowTextFromStart(QLineEdit* edit) { new StartKeeper(edit); }
 
 }  // namespace ui

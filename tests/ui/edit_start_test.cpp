@@ -43,4 +43,25 @@ TEST(ShowTextFromStart, TheProgramsTextsFromTheStartTypingWhereTyped) {
   EXPECT_EQ(edit.toolTip(), QString());
 }
 
+TEST(ShowTextFromStart, ATextSetAgainUnchangedShowsFromTheStartTooWhereTheEngineerMovesStay) {
+  QLineEdit edit;
+  edit.resize(60, edit.sizeHint().height());
+  ui::ShowTextFromStart(&edit);
+  const QString reason = QStringLiteral("Таймаут устройства! Ошибка!");
+  edit.setText(reason);
+  ASSERT_EQ(edit.cursorPosition(), 0);
+  edit.setText(reason);  // a second failed exchange: no change of text, the cursor sent to the end
+  EXPECT_EQ(edit.cursorPosition(), 0);
+  EXPECT_EQ(edit.toolTip(), reason);
+
+  Press(&edit, Qt::Key_End);  // the engineer reads the end
+  EXPECT_EQ(edit.cursorPosition(), reason.size());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(edit.cursorPosition(), reason.size());
+  Press(&edit, Qt::Key_Home);
+  QCoreApplication::processEvents();
+  edit.setText(reason);
+  EXPECT_EQ(edit.cursorPosition(), 0);
+}
+
 }  // namespace
