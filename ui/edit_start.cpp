@@ -11,10 +11,11 @@ namespace {
 // Keeps the program's texts of one edit at their start. setText clears the modified flag
 // and leaves the cursor at the end; typing sets the flag. A text set again unchanged
 // gives no textChanged, only the cursor's move to the end: such a move, made while no key,
-// mouse or input-method event of the edit is handled, is taken back as well.
+// mouse or input-method event of the edit is handled, is taken back as well. A tool tip
+// the edit already had (a hint of what it holds) stays above the text.
 class StartKeeper : public QObject {
  public:
-  explicit StartKeeper(QLineEdit* edit) : QObject(edit), edit_(edit) {
+  explicit StartKeeper(QLineEdit* edit) : QObject(edit), edit_(edit), hint_(edit->toolTip()) {
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textChanged, this, &StartKeeper::Show);
     connect(edit, &QLineEdit::cursorPositionChanged, this, &StartKeeper::Moved);
@@ -46,7 +47,7 @@ class StartKeeper : public QObject {
   }
 
   void Show(const QString& text) {
-    edit_->setToolTip(text);
+    edit_->setToolTip(hint_.isEmpty() || text.isEmpty() ? hint_ + text : hint_ + QLatin1Char('\n') + text);
     if (!edit_->isModified()) edit_->setCursorPosition(0);
   }
 
@@ -57,6 +58,7 @@ class StartKeeper : public QObject {
   }
 
   QLineEdit* const edit_;
+  const QString hint_;
   bool handlingInput_ = false;
 };
 

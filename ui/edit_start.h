@@ -6,7 +6,8 @@ class QLineEdit;
 namespace ui {
 
 // From now on every text the program sets into the edit shows from its first character,
-// and the whole text is the edit's tool tip. What the engineer types stays where typed.
+// and the whole text is the edit's tool tip, below the tool tip the edit had, if any.
+// What the engineer types stays where typed.
 void ShowTextFromStart(QLineEdit* edit);
 
 }  // namespace ui

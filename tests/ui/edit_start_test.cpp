@@ -64,4 +64,17 @@ TEST(ShowTextFromStart, ATextSetAgainUnchangedShowsFromTheStartTooWhereTheEngine
   EXPECT_EQ(edit.cursorPosition(), 0);
 }
 
+TEST(ShowTextFromStart, AToolTipTheEditHadStaysAboveTheText) {
+  QLineEdit edit;
+  const QString hint = QStringLiteral("Формат - доменное имя");
+  edit.setToolTip(hint);
+  ui::ShowTextFromStart(&edit);
+  EXPECT_EQ(edit.toolTip(), hint);
+  const QString name = QStringLiteral("SERVICE-01.KYIV-CENTRAL.EXAMPLE-CORP.UA");
+  edit.setText(name);
+  EXPECT_EQ(edit.toolTip(), hint + QLatin1Char('\n') + name);
+  edit.clear();
+  EXPECT_EQ(edit.toolTip(), hint);
+}
+
 }  // namespace
