@@ -16,6 +16,7 @@
 #include "platform/profile.h"
 #include "status/status_bytes.h"
 #include "status/window_flags.h"
+#include "ui/edit_start.h"
 #include "ui/presenter.h"
 
 TForm14* Form14 = nullptr;
@@ -34,6 +35,10 @@ TForm14::TForm14(QWidget* parent) : ui::Form(parent), StatusPanel0(new QLabel) {
     const int text = slot.status->fontMetrics().horizontalAdvance(QStringLiteral("DD DD DD DD DD DD"));
     slot.status->setMinimumWidth(text + 2 * slot.status->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 6);
   }
+  // A reply, a result code as it came and a command line kept in the configuration can be
+  // wider than their edits.
+  for (const Slot& slot : slots_)
+    for (QLineEdit* edit : {slot.line, slot.result, slot.data}) ui::ShowTextFromStart(edit);
   Edit5->setText(session::DefaultAccessPassword());
   ConnectHandlers();
 }
