@@ -17,6 +17,7 @@
 #include "session/access_password.h"
 #include "session/session_state.h"
 #include "session/version.h"
+#include "ui/edit_start.h"
 #include "ui/lamp.h"
 #include "ui/presenter.h"
 
@@ -38,6 +39,7 @@ TForm1::TForm1(QWidget* parent)
   Edit6->hide();
   Edit6->setText(session::DefaultAccessPassword());
   Edit6->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // '*'
+  ui::ShowTextFromStart(Edit1);  // the relay address kept in the configuration
   // A fixed border: the window takes the size its content needs and keeps it, at least
   // the width its six menus need side by side (no overflow button hiding one).
   centralWidget()->setMinimumWidth(menuBar()->sizeHint().width());

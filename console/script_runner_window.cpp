@@ -23,6 +23,7 @@
 #include "session/session_state.h"
 #include "status/status_bytes.h"
 #include "status/window_flags.h"
+#include "ui/edit_start.h"
 #include "ui/presenter.h"
 
 TForm28* Form28 = nullptr;
@@ -44,6 +45,7 @@ TForm28::TForm28(QWidget* parent) : ui::Form(parent) {
   Edit2->setText(session::DefaultAccessPassword());
   Edit2->setEchoMode(QLineEdit::Password);
   Edit2->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+  ui::ShowTextFromStart(Edit3);  // a script line's data text
   Button2->setEnabled(false);
   Button3->setEnabled(false);
   ConnectHandlers();

@@ -12,6 +12,7 @@
 #include "status/report_texts.h"
 #include "status/status_bytes.h"
 #include "status/window_flags.h"
+#include "ui/edit_start.h"
 #include "ui/presenter.h"
 
 TForm62* Form62 = nullptr;
@@ -19,6 +20,8 @@ TForm62* Form62 = nullptr;
 TForm62::TForm62(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
   session::HoldResultCodeTexts(Edit3);
+  // An address or a DNS name, with its port.
+  for (QLineEdit* address : {Edit1, Edit2, Edit4}) ui::ShowTextFromStart(address);
   setObjectName(QStringLiteral("Form62"));
   setWindowFlags(status::kToolWindowFlags);
   for (QGroupBox* group : {GroupBox1, GroupBox2, GroupBox3}) group->setEnabled(false);

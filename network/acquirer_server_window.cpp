@@ -14,6 +14,7 @@
 #include "session/input_check.h"
 #include "session/reply_judge.h"
 #include "session/result_code.h"
+#include "ui/edit_start.h"
 #include "ui/presenter.h"
 
 TForm49* Form49 = nullptr;
@@ -38,6 +39,7 @@ network::ParamsFileDialogs FileDialogs() {
 TForm49::TForm49(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
   session::HoldResultCodeTexts(Edit10);
+  ui::ShowTextFromStart(Edit9);  // the DNS name
   network::SetUpServerWindow(this, QStringLiteral("Form49"), Edit6);
   network::ConnectServerButtons(this);
   connect(Button6, &QPushButton::clicked, this, &TForm49::Button6Click);

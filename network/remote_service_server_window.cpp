@@ -13,6 +13,7 @@
 #include "session/input_check.h"
 #include "session/reply_judge.h"
 #include "session/result_code.h"
+#include "ui/edit_start.h"
 #include "ui/presenter.h"
 
 TForm42* Form42 = nullptr;
@@ -35,6 +36,7 @@ network::ParamsFileDialogs FileDialogs() {
 TForm42::TForm42(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
   session::HoldResultCodeTexts(Edit9);
+  ui::ShowTextFromStart(Edit10);  // the DNS name
   network::SetUpServerWindow(this, QStringLiteral("Form42"), Edit6);
   network::ConnectServerButtons(this);
 }

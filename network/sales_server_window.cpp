@@ -13,6 +13,7 @@
 #include "session/input_check.h"
 #include "session/reply_judge.h"
 #include "session/result_code.h"
+#include "ui/edit_start.h"
 #include "ui/presenter.h"
 
 TForm65* Form65 = nullptr;
@@ -33,6 +34,7 @@ network::ParamsFileDialogs FileDialogs() {
 TForm65::TForm65(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
   session::HoldResultCodeTexts(Edit9);
+  ui::ShowTextFromStart(Edit10);  // the DNS name
   network::SetUpServerWindow(this, QStringLiteral("Form65"), Edit6);
   network::ConnectServerButtons(this);
 }

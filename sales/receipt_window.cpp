@@ -23,6 +23,7 @@
 #include "session/session_state.h"
 #include "status/status_bytes.h"
 #include "status/window_flags.h"
+#include "ui/edit_start.h"
 #include "ui/presenter.h"
 #include "ui/text_limit.h"
 
@@ -76,6 +77,7 @@ int SelectedItem(const QComboBox* box) {
 TForm21::TForm21(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
   session::HoldResultCodeTexts(Edit7);
+  ui::ShowTextFromStart(Edit3);  // a goods file's record
   setObjectName(QStringLiteral("Form21"));
   setWindowFlags(status::kToolWindowFlags);
   Edit1->setText(session::DefaultAccessPassword());

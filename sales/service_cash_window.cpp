@@ -10,6 +10,7 @@
 #include "session/reply_judge.h"
 #include "session/session_state.h"
 #include "status/window_flags.h"
+#include "ui/edit_start.h"
 #include "ui/presenter.h"
 
 TForm9* Form9 = nullptr;
@@ -22,6 +23,7 @@ constexpr int kServiceReceipt = 2;
 
 TForm9::TForm9(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  ui::ShowTextFromStart(Edit2);  // the register's cash, as many digits as it holds
   setObjectName(QStringLiteral("Form9"));
   setWindowFlags(status::kToolWindowFlags);
   Edit5->setText(session::DefaultAccessPassword());

@@ -17,6 +17,7 @@
 #include "settings/fiscal_edits.h"
 #include "settings/tax_table.h"
 #include "status/window_flags.h"
+#include "ui/edit_start.h"
 #include "ui/grid.h"
 #include "ui/presenter.h"
 
@@ -39,6 +40,8 @@ QAction* MakeItem(QObject* owner, const char* name, const QString& caption, int 
 TForm37::TForm37(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
   session::HoldResultCodeTexts(Edit4);
+  // The numbers read from the register are shown whole, whatever their length.
+  for (QLineEdit* number : {Edit2, Edit15, Edit3, Edit1}) ui::ShowTextFromStart(number);
   setObjectName(QStringLiteral("Form37"));
   setWindowFlags(status::kToolWindowFlags);
   Edit8->setText(session::DefaultAccessPassword());

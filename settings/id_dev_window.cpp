@@ -15,6 +15,7 @@
 #include "session/result_code.h"
 #include "settings/fiscal_edits.h"
 #include "status/window_flags.h"
+#include "ui/edit_start.h"
 #include "ui/presenter.h"
 #include "ui/radio_group.h"
 
@@ -29,6 +30,7 @@ constexpr int kCardItem = 1;  // "Из карточки"
 
 TForm50::TForm50(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
+  ui::ShowTextFromStart(Edit1);  // the field read is shown whole, whatever its length
   setObjectName(QStringLiteral("Form50"));
   setWindowFlags(status::kToolWindowFlags);
   Edit6->setText(session::DefaultAccessPassword());
