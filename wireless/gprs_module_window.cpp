@@ -16,6 +16,7 @@
 #include "status/report_texts.h"
 #include "status/status_bytes.h"
 #include "status/window_flags.h"
+#include "ui/edit_start.h"
 #include "ui/presenter.h"
 #include "ui/progress.h"
 #include "wireless/wireless_config.h"
@@ -37,6 +38,7 @@ QString StatusTextOf(const qzlink::TReply& reply) { return status::StatusBytesTe
 TForm61::TForm61(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
   session::HoldResultCodeTexts(Edit3);
+  ui::ShowTextFromStart(Edit7);  // the operator's answer
   setObjectName(QStringLiteral("Form61"));
   setWindowFlags(status::kToolWindowFlags);
   Edit1->setText(session::DefaultAccessPassword());

@@ -18,6 +18,7 @@
 #include "session/result_code.h"
 #include "status/status_bytes.h"
 #include "status/window_flags.h"
+#include "ui/edit_start.h"
 #include "ui/presenter.h"
 #include "wireless/wireless_config.h"
 
@@ -51,6 +52,8 @@ bool UnopenedOrClear(const QString& ini) {
 TForm56::TForm56(QWidget* parent) : ui::Form(parent) {
   setupUi(this);
   session::HoldResultCodeTexts(Edit4);
+  // The SSID (from the configuration or the register) and the preview it grows.
+  for (QLineEdit* edit : {Edit1, Edit3}) ui::ShowTextFromStart(edit);
   setObjectName(QStringLiteral("Form56"));
   setWindowFlags(status::kToolWindowFlags);
   Edit5->setText(session::DefaultAccessPassword());

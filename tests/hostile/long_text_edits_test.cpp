@@ -34,6 +34,10 @@ constexpr const char* kGoodsRecord =
     "4820000012345;Молоко пастеризоване Яготинське 2,6% жирності, плівка 900 г, охолоджене, термін придатності "
     "7 діб;45.90;1;1;";
 
+constexpr const char* kSsid = "Office-Network-Second-Floor-Accounting-Department-5GHz";
+constexpr const char* kWiFiPreview = "Office-Network-Second-Floor-Accounting-Department-5GHz;0;0;;";
+constexpr const char* kOperatorAnswer = "Kyivstar UA: internet.kyivstar.net, баланс 125.40 грн, до 31.12.2026";
+
 struct Case {
   std::string name;
   int window;
@@ -161,6 +165,14 @@ std::vector<Case> LongTextEditsTest::OtherCases() {
          Form21->ListBox1->setCurrentRow(0);
          Form21->ListBox1Click();
        }},
+      {"WiFi network name from the configuration", 56, "Edit1", kSsid,
+       [this] { WriteIni(InitialIni() + "[Wi-Fi Settings]\r\nSSID=" + QByteArray(kSsid) + "\r\n"); },
+       [](QWidget*) {}},
+      {"WiFi parameter preview", 56, "Edit3", kWiFiPreview,
+       [this] { WriteIni(InitialIni() + "[Wi-Fi Settings]\r\nSSID=" + QByteArray(kSsid) + "\r\n"); },
+       [](QWidget*) {}},
+      {"mobile operator's answer", 61, "Edit7", kOperatorAnswer,
+       [this] { AnswerData(0xB6, (std::string(kOperatorAnswer) + ";").c_str()); }, Pressing("Button5")},
       {"cash in the register", 9, "Edit2", "12345678.90",
        [this] {
          AnswerData(0x6E, "12345678.90;");
