@@ -43,6 +43,13 @@ bool IsAccessPassword(const TextKey& key) {
   return qstrcmp(key.section, cfg::AccessPassword.section) == 0 && qstrcmp(key.key, cfg::AccessPassword.key) == 0;
 }
 
+// True the first time a key is asked of this list (since the last ForgetReportedSecrets).
+bool FirstTime(QStringList& reported, const TextKey& key) {
+  if (reported.contains(KeyName(key))) return false;
+  reported.append(KeyName(key));
+  return true;
+}
+
 // The keys whose sealed value was reported as unopened.
 QStringList& ReportedSecrets() {
   static QStringList reported;
@@ -51,9 +58,7 @@ QStringList& ReportedSecrets() {
 
 // Said once per key: the sealed value cannot be opened and must be typed again.
 void ReportUnopenedSecret(const QString& file, const TextKey& key, const QString& why) {
-  QStringList& reported = ReportedSecrets();
-  if (reported.contains(KeyName(key))) return;
-  reported.append(KeyName(key));
+  if (!FirstTime(ReportedSecrets(), key)) return;
   QString text = QStringLiteral("Значение %1 в файле %2 не удалось расшифровать: %3.\nВведите его заново.")
                      .arg(KeyName(key), file, why);
   if (IsAccessPassword(key))
@@ -71,13 +76,6 @@ QStringList& UnsealedSecrets() {
 QStringList& UnsavedSecrets() {
   static QStringList reported;
   return reported;
-}
-
-// True the first time a key is asked of this list (since the last ForgetReportedSecrets).
-bool FirstTime(QStringList& reported, const TextKey& key) {
-  if (reported.contains(KeyName(key))) return false;
-  reported.append(KeyName(key));
-  return true;
 }
 
 // Said once per key: a clear value stays in the file as written, and is used.
