@@ -1,6 +1,7 @@
 #include "support/file_calls.h"
 
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@ int __real_link(const char* from, const char* to);
 int __real_unlink(const char* path);
 ssize_t __real_write(int fd, const void* buf, size_t count);
 int __real_fsync(int fd);
+int __real_fallocate(int fd, int mode, off_t offset, off_t length);
 }
 
 namespace {
@@ -77,6 +79,14 @@ ssize_t __wrap_write(int fd, const void* buf, size_t count) {
 int __wrap_fsync(int fd) {
   if (g_faults.fsync != 0 && IsRegular(fd) && TakeFailure(&g_faults.fsyncFailures)) return Fail(g_faults.fsync);
   return __real_fsync(fd);
+}
+
+int __wrap_fallocate(int fd, int mode, off_t offset, off_t length) {
+  if (g_faults.fallocate == 0 || (mode & FALLOC_FL_PUNCH_HOLE) != 0 || !IsRegular(fd))
+    return __real_fallocate(fd, mode, offset, length);
+  const off_t part = std::min<off_t>(length, static_cast<off_t>(g_faults.fallocateBytes));
+  if (part > 0 && __real_fallocate(fd, mode, offset, part) != 0) return -1;
+  return Fail(g_faults.fallocate);
 }
 
 }  // extern "C"

@@ -18,6 +18,11 @@ struct FileCallFaults {
   // Syncs of regular files: the next `fsyncFailures` fail with `fsync`.
   int fsync = 0;
   int fsyncFailures = 1;  // -1: every one
+  // Room reservations (fallocate without a hole punched) fail with `fallocate`, after
+  // reserving the first `fallocateBytes` of their range for real, as a disk that runs
+  // out part-way does.
+  int fallocate = 0;
+  long long fallocateBytes = 0;
 };
 
 class FailFileCalls {

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QString>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,8 +28,9 @@ inline bool RunningAsRoot() { return ::geteuid() == 0; }
 // becomes: another user, a process whose system calls fail); nothing when `prepare`
 // failed or the child did not end normally. The child has only the calling thread: an
 // action must not need the others (Qt's painting, for one: shown windows are not).
+// *peakKiB (when given): the child's peak resident size, as wait4 tells it.
 inline std::optional<QString> InChildProcess(const std::function<bool()>& prepare,
-                                             const std::function<QString()>& action) {
+                                             const std::function<QString()>& action, long* peakKiB = nullptr) {
   int fds[2];
   if (::pipe(fds) != 0) return std::nullopt;
   const pid_t child = ::fork();
@@ -61,8 +63,10 @@ inline std::optional<QString> InChildProcess(const std::function<bool()>& prepar
   }
   ::close(fds[0]);
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  rusage usage {};
+  while (::wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
   }
+  if (peakKiB != nullptr) *peakKiB = usage.ru_maxrss;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   return QString::fromUtf8(said);
 }
