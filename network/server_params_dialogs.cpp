@@ -12,13 +12,9 @@ QString ParamsFileFilter(const QString& suffix) {
 }
 
 QString WriteFailedMessage(const QString& path, const platform::FileResult& failure, const platform::SavedFile& saved) {
-  QString left;
-  if (failure.left == platform::Left::Restored)
-    left = QStringLiteral(" Прежнее содержимое файла восстановлено.");
-  else if (failure.left == platform::Left::Unknown)
-    left = QStringLiteral(" Файл, возможно, записан частично.");
-  else if (saved.hadEarlier)
-    left = QStringLiteral(" Прежний файл оставлен без изменений.");
+  // Only a file that was there can have been left as it was.
+  const bool said = failure.left != platform::Left::Earlier || saved.hadEarlier;
+  const QString left = said ? u' ' + platform::LeftSentence(failure.left) : QString();
   return QStringLiteral("Не удалось записать файл %1: %2.%3 Ошибка.")
       .arg(platform::FileForMessage(QDir::toNativeSeparators(path), saved.file), failure.reason, left);
 }

@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -193,18 +195,28 @@ FileResult FolderRefuses(const QByteArray& folder, int error) {
   return FileResult::Failed(QStringLiteral("в папке %1 нельзя создать файл (%2)").arg(name, SystemReason(error)));
 }
 
-// A file's bytes from its start, read through its descriptor.
-FileResult ReadFrom(int fd, QByteArray* bytes) {
-  bytes->clear();
-  char chunk[64 * 1024];
-  for (off_t at = 0;;) {
-    const ssize_t n = ::pread(fd, chunk, sizeof chunk, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return FileResult::FromErrno(errno);
-    if (n == 0) return {};
-    bytes->append(chunk, static_cast<qsizetype>(n));
-    at += n;
+// The size of the blocks a file is read and copied in.
+constexpr size_t kBlock = 64 * 1024;
+
+// Up to n bytes from the file's start, read through its descriptor; fewer only where the
+// file ends first.
+FileResult ReadStart(int fd, off_t n, QByteArray* bytes) {
+  bytes->resize(static_cast<qsizetype>(n));
+  off_t at = 0;
+  while (at < n) {
+    const size_t want = static_cast<size_t>(std::min<off_t>(n - at, static_cast<off_t>(kBlock)));
+    const ssize_t got = ::pread(fd, bytes->data() + at, want, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int error = errno;
+      bytes->clear();
+      return FileResult::FromErrno(error);
+    }
+    if (got == 0) break;
+    at += got;
   }
+  bytes->resize(static_cast<qsizetype>(at));
+  return {};
 }
 
 // Room for `length` bytes from the file's start, reserved without changing the file, so
@@ -220,23 +232,74 @@ FileResult Reserve(int fd, off_t length) {
   return FileResult::FromErrno(errno);
 }
 
-// The bytes as the whole of an open file: written from its start, the file cut to their
-// length and synced. *touched: whether the file may have changed.
-FileResult PutBytes(int fd, const QByteArray& bytes, bool* touched) {
-  if (::lseek(fd, 0, SEEK_SET) != 0) return FileResult::FromErrno(errno);
-  qint64 went = 0;
-  FileResult put = WriteAll(fd, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), &went);
-  *touched = *touched || went > 0 || put;
-  if (!put) return put;
-  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0) return FileResult::FromErrno(errno);
-  return {};
+// What a reservation took past the file's end is given back: a cut to the file's own
+// length frees it on most file systems, a hole punched past that length on the others.
+// A file none of whose bytes changed keeps its modification time (where the user may
+// set it).
+void GiveBackRoom(int fd, off_t reservedEnd, const struct stat& before, bool touched) {
+  struct stat now {};
+  if (::fstat(fd, &now) != 0 || reservedEnd <= now.st_size) return;
+  if (::ftruncate(fd, now.st_size) != 0) return;
+  ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, now.st_size, reservedEnd - now.st_size);
+  if (touched) return;
+  const timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+  ::futimens(fd, times);
 }
 
-// Writes the bytes into the file itself, keeping everything it is (owner, group, mode,
-// links, second names). Its earlier bytes are read first and room for the new ones is
-// reserved; a write, cut or sync that fails once the file may have changed puts the
-// earlier bytes back, and the result says whether that worked.
-FileResult WriteInPlace(const QByteArray& file, const QByteArray& bytes) {
+// The new bytes of a write into a file: held in memory, or read in blocks from another
+// open file (a transfer's temporary file, from its start).
+struct NewBytes {
+  std::string_view memory;
+  int from = -1;
+  off_t size = 0;
+
+  static NewBytes InMemory(const QByteArray& bytes) {
+    return {std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), -1, bytes.size()};
+  }
+  static NewBytes FromFile(int fd, off_t size) { return {{}, fd, size}; }
+};
+
+// The new bytes written from the file's start; *touched: whether the file may have changed.
+FileResult WriteNew(int fd, const NewBytes& bytes, bool* touched) {
+  if (::lseek(fd, 0, SEEK_SET) != 0) return FileResult::FromErrno(errno);
+  qint64 went = 0;
+  FileResult put;
+  if (bytes.from < 0) {
+    put = WriteAll(fd, bytes.memory, &went);
+  } else {
+    std::string block(kBlock, '\0');
+    for (off_t at = 0; put && at < bytes.size;) {
+      const size_t want = static_cast<size_t>(std::min<off_t>(bytes.size - at, static_cast<off_t>(kBlock)));
+      const ssize_t got = ::pread(bytes.from, block.data(), want, at);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        put = FileResult::FromErrno(got < 0 ? errno : EIO);
+        break;
+      }
+      put = WriteAll(fd, std::string_view(block.data(), static_cast<size_t>(got)), &went);
+      at += got;
+    }
+  }
+  *touched = went > 0 || put;
+  return put;
+}
+
+// The earlier bytes put back: the overwritten ones written again, the file cut back to
+// its earlier length, and synced.
+bool PutBack(int fd, const QByteArray& overwritten, off_t earlierSize) {
+  if (::lseek(fd, 0, SEEK_SET) != 0) return false;
+  if (!WriteAll(fd, std::string_view(overwritten.constData(), static_cast<size_t>(overwritten.size())))) return false;
+  return ::ftruncate(fd, earlierSize) == 0 && ::fsync(fd) == 0;
+}
+
+// Writes the new bytes into the file itself, keeping everything it is (owner, group,
+// mode, links, second names). Only the earlier bytes they overwrite are kept aside, and
+// the file is cut to its new length only once the new bytes are synced: a failure before
+// then puts those bytes back (the file's tail beyond them was never touched), and the
+// result says whether that worked. Room is reserved first; a save that fails gives back
+// what the reservation took past the file's end. An earlier start that cannot be read
+// refuses the save before any byte changes.
+FileResult WriteInPlace(const QByteArray& file, const NewBytes& bytes) {
   constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
   bool readable = true;
   int fd = ::open(file.constData(), O_RDWR | kFlags);
@@ -246,14 +309,32 @@ FileResult WriteInPlace(const QByteArray& file, const QByteArray& bytes) {
   }
   if (fd < 0) return errno == ELOOP ? FileResult::Failed(KindReason(S_IFLNK)) : FileResult::FromErrno(errno);
   if (FileResult regular = KeepIfRegular(fd); !regular) return regular;
-  QByteArray earlier;
-  FileResult done = readable ? ReadFrom(fd, &earlier) : FileResult{};
-  if (done) done = Reserve(fd, static_cast<off_t>(bytes.size()));
+  struct stat before {};
+  FileResult done = ::fstat(fd, &before) == 0 ? FileResult{} : FileResult::FromErrno(errno);
+  QByteArray overwritten;
+  if (done && readable) done = ReadStart(fd, std::min(bytes.size, before.st_size), &overwritten);
+  off_t reservedEnd = 0;
+  if (done) {
+    reservedEnd = bytes.size;
+    done = Reserve(fd, bytes.size);
+  }
   bool touched = false;
-  if (done) done = PutBytes(fd, bytes, &touched);
-  if (!done && touched) {
-    bool again = false;
-    done.left = readable && PutBytes(fd, earlier, &again) ? Left::Restored : Left::Unknown;
+  if (done) done = WriteNew(fd, bytes, &touched);
+  if (done && ::fsync(fd) != 0) done = FileResult::FromErrno(errno);
+  bool tailGone = false;
+  if (done) {
+    if (::ftruncate(fd, bytes.size) != 0) {
+      done = FileResult::FromErrno(errno);
+    } else {
+      tailGone = bytes.size < before.st_size;
+      if (::fsync(fd) != 0) done = FileResult::FromErrno(errno);
+    }
+  }
+  if (!done) {
+    if (touched) {
+      done.left = readable && !tailGone && PutBack(fd, overwritten, before.st_size) ? Left::Restored : Left::Unknown;
+    }
+    GiveBackRoom(fd, reservedEnd, before, touched);
   }
   if (::close(fd) != 0 && done) return FileResult::FromErrno(errno, Left::Unknown);
   return done;
@@ -474,13 +555,16 @@ FileResult FileReplacement::Publish(bool replace) {
   return {};
 }
 
-// The bytes, safe on the disk in the temporary file, are copied into the file itself;
-// the temporary file goes only once the copy is done.
+// The bytes, safe on the disk in the temporary file, are copied into the file itself in
+// blocks; the temporary file goes only once the copy is done.
 FileResult FileReplacement::CopyIntoFile() {
-  QByteArray bytes;
-  if (FileResult read = ReadFrom(fd_, &bytes); !read) return read;
-  if (FileResult sealed = Seal(); !sealed) return sealed;
-  if (FileResult copied = WriteInPlace(file_, bytes); !copied) return copied;
+  // Read through a descriptor of its own: the seal closes the temporary file's.
+  const int source = ::dup(fd_);
+  if (source < 0) return FileResult::FromErrno(errno);
+  FileResult copied = Seal();
+  if (copied) copied = WriteInPlace(file_, NewBytes::FromFile(source, static_cast<off_t>(written_)));
+  ::close(source);
+  if (!copied) return copied;
   if (::unlink(temp_.constData()) != 0) NoteLeftover(errno);
   temp_.clear();
   return {};
@@ -516,10 +600,31 @@ FileResult ReplaceFile(const QString& path, const QByteArray& bytes, mode_t newF
     case Placement::IntoFile:
       // Straight from memory: no temporary file is needed for bytes already whole.
       file.Discard();
-      return WriteInPlace(QFile::encodeName(file.File()), bytes);
+      return WriteInPlace(QFile::encodeName(file.File()), NewBytes::InMemory(bytes));
     case Placement::None: break;
   }
   return opened;
+}
+
+QString FileBehind(const QString& path) {
+  QByteArray file;
+  if (!FollowLinks(QFile::encodeName(path), &file) || file.isEmpty()) return path;
+  return QFile::decodeName(file);
+}
+
+QString LeftClause(Left left, const QString& file) {
+  const QString named = file.isEmpty() ? QString() : u' ' + file;
+  switch (left) {
+    case Left::Restored: return QStringLiteral("прежнее содержимое файла%1 восстановлено").arg(named);
+    case Left::Unknown: return QStringLiteral("файл%1, возможно, записан частично").arg(named);
+    case Left::Earlier: break;
+  }
+  return QStringLiteral("файл%1 оставлен без изменений").arg(named);
+}
+
+QString LeftSentence(Left left, const QString& file) {
+  const QString clause = LeftClause(left, file);
+  return clause.left(1).toUpper() + clause.mid(1) + u'.';
 }
 
 QString FileForMessage(const QString& given, const QString& file) {

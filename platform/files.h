@@ -4,10 +4,13 @@
 // A replacement goes to a temporary file in the target's folder; every write is checked,
 // and the file is synced. Where a rename keeps everything the target is (one name, an
 // owner and group the user may give) it is renamed over the target, which keeps its mode,
-// owner and group; otherwise its bytes are copied into the target itself, as an editor
-// writes a file, and the temporary file goes once the copy is done. Until then the target
-// is untouched. A write into a file reserves room for the bytes first where the file
-// system can, and puts the earlier bytes back when it fails after the first byte went.
+// owner and group; otherwise its bytes are copied into the target itself in blocks, as an
+// editor writes a file, and the temporary file goes once the copy is done. Until then the
+// target is untouched. A write into a file reserves room for the bytes first where the
+// file system can, keeps aside only the earlier bytes it overwrites, cuts the file to its
+// new length only once the new bytes are synced, and puts those earlier bytes back when it
+// fails after the first byte went; a failure gives back the room the reservation took
+// past the file's end.
 // A target the user may not write is refused, when the replacement opens and again when
 // it commits. A target that is a symbolic link is saved through it (the file the link
 // finally names gets the bytes and the link stays); the link at the end of the path is
@@ -110,8 +113,9 @@ class FileReplacement {
   QString File() const;
   // Whether that file existed when the replacement was opened.
   bool HadEarlier() const { return hadEarlier_; }
-  // How the bytes would take that file's place, as it was when the replacement opened:
-  // IntoFile also when Open failed only for want of a temporary file.
+  // How the bytes take that file's place, as last decided: when the replacement opened
+  // (IntoFile also when Open failed only for want of a temporary file), and again on the
+  // file as it is when Commit puts them there.
   Placement Placing() const { return placing_; }
   // What a commit or KeepAs that worked left to say (a temporary name that could not be
   // removed, bytes kept that could not be synced); empty mostly.
@@ -150,14 +154,25 @@ struct SavedFile {
 
 // Writes `bytes` as the whole of `path`, or leaves the earlier file as it was (or, where
 // the bytes went into the file itself, puts its earlier bytes back): through a
-// replacement, or into the file itself where a rename would lose something of it or its
-// folder takes no new file.
+// replacement, or, where a rename would lose something of the file or its folder takes no
+// new file, straight from memory into the file itself (the temporary file then goes
+// unused).
 FileResult ReplaceFile(const QString& path, const QByteArray& bytes, mode_t newFileMode = kNewFileMode,
                        SavedFile* saved = nullptr);
+
+// The file a save to `path` writes: the clean path of the file its symbolic links finally
+// name, or `path` itself when it is no link (or its links are not followed).
+QString FileBehind(const QString& path);
 
 // A file as a message names it: the file the bytes were to go to, and after it the name
 // the engineer gave when that is a link to it ("<file> (ссылка <given>)").
 QString FileForMessage(const QString& given, const QString& file);
+
+// What a failed save left in the file, as a clause ("файл оставлен без изменений",
+// "прежнее содержимое файла восстановлено", "файл, возможно, записан частично"), naming
+// the file when `file` is given; and the same as a sentence of its own.
+QString LeftClause(Left left, const QString& file = QString());
+QString LeftSentence(Left left, const QString& file = QString());
 
 // A regular file opened for reading without blocking. Closed when it goes.
 class InputFile {

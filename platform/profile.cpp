@@ -135,14 +135,9 @@ QString FailedWritesText(const QVector<Pending>& items, int first, const QString
   QString text = QStringLiteral("Не удалось записать файл %1: %2.\n").arg(head.shown, head.reason);
   text += keys.size() == 1 ? QStringLiteral("Значение %1 не сохранено").arg(keys.first())
                            : QStringLiteral("Значения %1 не сохранены").arg(keys.join(QStringLiteral(", ")));
-  if (head.left == Left::Restored) {
-    text += QStringLiteral(", прежнее содержимое файла восстановлено");
-  } else if (head.left == Left::Unknown) {
-    text += QStringLiteral(", файл, возможно, записан частично");
-  } else if (head.earlier && !changed.contains(head.file)) {
-    // Only a file that was there and that no write of the action replaced stayed as it was.
-    text += QStringLiteral(", файл оставлен без изменений");
-  }
+  // Only a file that was there and that no write of the action replaced stayed as it was.
+  if (head.left != Left::Earlier || (head.earlier && !changed.contains(head.file)))
+    text += QStringLiteral(", ") + LeftClause(head.left);
   return text + u'.';
 }
 
@@ -324,7 +319,7 @@ int ReadProfileInt(const QString& file, const QString& section, const QString& k
 FileResult WriteProfileStringQuietly(const QString& file, const QString& section, const QString& key,
                                      const QString& value, SavedFile* saved) {
   const QFileInfo info(file);
-  SavedFile target{file, info.isFile()};
+  SavedFile target{FileBehind(file), info.isFile()};
   const auto say = [&](const FileResult& result) {
     if (saved != nullptr) *saved = target;
     return result;
@@ -358,11 +353,13 @@ void ReportProfileWriteFailure(const QString& file, const QString& section, cons
 
 bool WriteProfileString(const QString& file, const QString& section, const QString& key,
                         const QString& value) {
-  if (!Writable(TrimBlanks(section), TrimBlanks(key), value)) return false;
   SavedFile saved;
   const FileResult written = WriteProfileStringQuietly(file, section, key, value, &saved);
-  if (!written) ReportProfileWriteFailure(file, section, key, written, saved);
-  return written.ok();
+  if (written) return true;
+  // Nothing is lost where the file still gives the value (a missing key gives the empty one).
+  if (written.left != Left::Unknown && ReadProfileValue(file, section, key).value_or(QString()) == value) return true;
+  ReportProfileWriteFailure(file, section, key, written, saved);
+  return false;
 }
 
 bool CreateProfile(const QString& file) {

@@ -295,22 +295,6 @@ std::optional<QString> TForm7::AppendBlock(const qzlink::TReply& reply, int64_t 
   return std::nullopt;
 }
 
-namespace {
-
-// What the dump file holds after a read that did not take its place.
-QString LeftText(platform::Left left, const QString& path) {
-  switch (left) {
-    case platform::Left::Restored: return QStringLiteral("прежнее содержимое файла %1 восстановлено").arg(path);
-    case platform::Left::Unknown: return QStringLiteral("файл %1, возможно, записан частично").arg(path);
-    case platform::Left::Earlier: break;
-  }
-  return QStringLiteral("файл %1 не изменён").arg(path);
-}
-
-QString Sentence(const QString& text) { return text.left(1).toUpper() + text.mid(1) + u'.'; }
-
-}  // namespace
-
 // A complete read takes the dump file's place; any other end, and a complete read whose
 // bytes cannot take it, keeps the bytes read in a file beside it, named in the message,
 // which says what the dump file holds.
@@ -336,12 +320,12 @@ void TForm7::FinishRead(status::DumpTarget& target, const ReadEnd& end) {
   if (lines.isEmpty() && kept.isEmpty() && keeping) return;  // nothing to say
   if (!kept.isEmpty()) {
     lines << QStringLiteral("Прочитанные байты (%1) сохранены в файле %2; %3.")
-                 .arg(Number(read), kept, LeftText(left, target.Path()));
+                 .arg(Number(read), kept, platform::LeftClause(left, target.Shown()));
   } else if (!keeping) {
     lines << QStringLiteral("Прочитанные байты не сохранены в файле %1: %2. %3")
-                 .arg(status::PartPath(target.File()), keeping.reason, Sentence(LeftText(left, target.Path())));
+                 .arg(status::PartPath(target.File()), keeping.reason, platform::LeftSentence(left, target.Shown()));
   } else {
-    lines << Sentence(LeftText(left, target.Path()));
+    lines << platform::LeftSentence(left, target.Shown());
   }
   if (!target.Notice().isEmpty()) lines << target.Notice();
   ui::ShowMessage(lines.join(QLatin1Char('\n')));

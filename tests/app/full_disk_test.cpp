@@ -131,8 +131,8 @@ TEST_F(FullDiskTest, AnActionThatWritesSeveralKeysSaysOneMessage) {
          Form14->Edit1->setText(QStringLiteral("135790;"));
          Form14->Button7->click();
        },
-       {"[Commands] Code1", "[Commands] Params1", "[Commands] Code2", "[Commands] Params2", "[Commands] Code3",
-        "[Commands] Params3", "[Commands] Code4", "[Commands] Params4"}},
+       // The empty slots lose nothing: the missing keys give the empty value.
+       {"[Commands] Code1", "[Commands] Params1"}},
       {"WiFi window closed",
        [this] {
          ShowModal(Form56, [] {
@@ -147,7 +147,7 @@ TEST_F(FullDiskTest, AnActionThatWritesSeveralKeysSaysOneMessage) {
          presenter_.answerFile(script);
          Form28->Button5Click();
        },
-       {"[Files] File1", "[Files] File2", "[Files] File3", "[Files] File4", "[Files] File5"}},
+       {"[Files] File1"}},
       {"relay settings kept by the close button",
        [] {
          Form1->Edit1->setText(QStringLiteral("10.0.0.7"));
@@ -167,6 +167,35 @@ TEST_F(FullDiskTest, AnActionThatWritesSeveralKeysSaysOneMessage) {
     }
     EXPECT_EQ(ReadIni(), earlier);
     EXPECT_EQ(presenter_.messages(), QStringList{KeysNotSaved(IniFile(), c.keys, true)});
+  }
+}
+
+// "Закрыть" where the file cannot be written and holds no Address or IDDEV: an empty
+// edit loses nothing (a missing key gives the empty value) and is not said; a typed value
+// is.
+TEST_F(FullDiskTest, TheCloseButtonSaysOnlyTheValuesTheFileDoesNotGive) {
+  const struct Case {
+    const char* name;
+    const char* address;
+    QStringList said;
+  } cases[] = {
+      {"both edits empty", "", {}},
+      {"an address typed", "10.0.0.7", {"[Communication] Address"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QByteArray earlier = ReadIni();
+    ASSERT_FALSE(earlier.contains("Address") || earlier.contains("IDDEV"));
+    presenter_.clear();
+    Form1->Edit1->setText(QString::fromLatin1(c.address));
+    Form1->Edit2->clear();
+    {
+      testsupport::FileSizeLimit limit(200);
+      ASSERT_TRUE(limit.ok());
+      Form1->Button1->click();
+    }
+    EXPECT_EQ(ReadIni(), earlier);
+    EXPECT_EQ(presenter_.messages(), c.said.isEmpty() ? QStringList{} : QStringList{KeysNotSaved(IniFile(), c.said, true)});
   }
 }
 
@@ -194,7 +223,7 @@ TEST_F(FullDiskTest, TheFirstStartSaysOnceThatItsKeysWereNotSaved) {
 // A parameter file or the internal log saved on a full disk: the earlier file is said to
 // be kept only when there was one.
 TEST_F(FullDiskTest, TheEarlierFileIsNamedOnlyWhenThereWasOne) {
-  const QString kept = QStringLiteral("Прежний файл оставлен без изменений.");
+  const QString kept = QStringLiteral("Файл оставлен без изменений.");
   for (const WholeFileSave& c : WholeFileSaves()) {
     for (const bool earlier : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (earlier ? ", over an earlier file" : ", no earlier file"));
@@ -253,7 +282,7 @@ TEST_F(FullDiskTest, ASaveIntoTheFileThatFailsPartWaySaysWhatTheFileHolds) {
       c.save(path);
     }
     EXPECT_EQ(presenter_.messages(),
-              QStringList{QStringLiteral("Не удалось записать файл %1 (ссылка %2): %3. Прежний файл оставлен без "
+              QStringList{QStringLiteral("Не удалось записать файл %1 (ссылка %2): %3. Файл оставлен без "
                                          "изменений. Ошибка.")
                               .arg(real, path, platform::SystemReason(EFBIG))});
     EXPECT_EQ(FileBytes(real), earlier);

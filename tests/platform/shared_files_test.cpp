@@ -200,6 +200,64 @@ TEST_F(SharedFilesTest, ATargetChangedDuringATransferIsTakenAsItIsAtTheCommit) {
   }
 }
 
+// How a transfer's bytes take the file's place is decided again on the file as it is at
+// the commit: a second name made meanwhile gets the bytes copied into the file, one
+// removed meanwhile lets the rename do, and a link put in its place is refused, the bytes
+// kept beside it and the file the link names left as it was.
+TEST_F(SharedFilesTest, NamesChangedDuringATransferAreTakenAsTheyAreAtTheCommit) {
+  const QString dump = Path("dump.bin");
+  const QString second = Path("second.bin");
+  const QString moved = Path("moved.bin");
+  const auto hardLink = [](const QString& from, const QString& to) {
+    ASSERT_EQ(::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0);
+  };
+  const struct {
+    const char* name;
+    bool secondBefore;
+    std::function<void()> meanwhile;
+    platform::Placement placed;
+    bool sameInode;  // the file itself took the bytes
+  } cases[] = {
+      {"a second name made", false, [&] { hardLink(dump, second); }, platform::Placement::IntoFile, true},
+      {"the second name removed", true, [&] { ASSERT_TRUE(QFile::remove(second)); }, platform::Placement::Rename,
+       false},
+      {"a link put in its place", false,
+       [&] {
+         ASSERT_EQ(::rename(QFile::encodeName(dump).constData(), QFile::encodeName(moved).constData()), 0);
+         Link(QStringLiteral("moved.bin"), dump);
+       },
+       platform::Placement::None, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PutFile(dump, "an earlier dump");
+    if (c.secondBefore) hardLink(dump, second);
+    const ino_t before = Inode(dump);
+    platform::FileReplacement file(dump);
+    ASSERT_TRUE(file.Open());
+    ASSERT_TRUE(file.Write("the whole read"));
+    c.meanwhile();
+    const platform::FileResult committed = file.Commit();
+    EXPECT_EQ(file.Placing(), c.placed);
+    if (c.placed == platform::Placement::None) {
+      EXPECT_EQ(committed.reason, QStringLiteral("это символическая ссылка, а не обычный файл"));
+      QString kept;
+      ASSERT_TRUE(file.KeepAs(dump + QStringLiteral(".part"), &kept));
+      EXPECT_EQ(FileBytes(kept), "the whole read");
+      EXPECT_EQ(FileBytes(moved), "an earlier dump");
+      EXPECT_EQ(LinkText(dump), QStringLiteral("moved.bin"));
+    } else {
+      EXPECT_TRUE(committed) << committed.reason.toStdString();
+      EXPECT_EQ(FileBytes(dump), "the whole read");
+      EXPECT_EQ(Inode(dump) == before, c.sameInode);
+      if (c.sameInode) {
+        EXPECT_EQ(FileBytes(second), "the whole read");
+      }
+    }
+    for (const QString& name : FolderNames(dir_.path())) QFile::remove(Path(name));
+  }
+}
+
 // A folder that takes no new file of the user's: a whole-file save goes into the file
 // itself, a dump (a long transfer) is refused naming the folder, and so is a file not
 // made yet.

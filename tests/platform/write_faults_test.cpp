@@ -9,9 +9,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <optional>
 
 #include "platform/profile.h"
@@ -262,25 +264,170 @@ TEST_F(WriteFaultsTest, ACopyIntoTheFileThatFailsKeepsTheReadAndSaysWhatTheFileH
   }
 }
 
-// A failed save through a link names the file the bytes were to go to, and the link.
+// A failed save through a link names the file the bytes were to go to, and the link:
+// on a full disk, and where the file cannot even be read.
 TEST_F(WriteFaultsTest, AFailedSaveThroughALinkNamesItsFileAndTheLink) {
-  ASSERT_TRUE(QDir(dir_.path()).mkpath("shared"));
-  ASSERT_TRUE(QDir(dir_.path()).mkpath("wd"));
-  PutFile(Path("shared/qzinit.ini"), Ini("ttyS0", 10));
-  ASSERT_EQ(::symlink("../shared/qzinit.ini", QFile::encodeName(Path("wd/qzinit.ini")).constData()), 0);
-  QStringList reports;
-  platform::SetProfileWriteReport([&](const QString& message) { reports << message; });
-  {
-    testsupport::FileSizeLimit full(32);
-    ASSERT_TRUE(full.ok());
-    EXPECT_FALSE(platform::WriteProfileString(Path("wd/qzinit.ini"), "Communication", "Port", "ttyUSB0"));
+  ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0711), 0);
+  const uid_t user = testsupport::RunningAsRoot() ? testsupport::kOrdinaryUser : ::getuid();
+  const gid_t group = testsupport::RunningAsRoot() ? testsupport::kOrdinaryGroup : ::getgid();
+  for (const char* folder : {"shared", "wd"}) {
+    ASSERT_TRUE(QDir(dir_.path()).mkpath(folder));
+    SetOwner(Path(folder), user, group);
   }
-  ASSERT_EQ(reports.size(), 1);
+  ASSERT_EQ(::symlink("../shared/qzinit.ini", QFile::encodeName(Path("wd/qzinit.ini")).constData()), 0);
   const QString real = QDir(dir_.path()).canonicalPath() + QStringLiteral("/shared/qzinit.ini");
-  EXPECT_TRUE(reports[0].startsWith(
-      QStringLiteral("Не удалось записать файл %1 (ссылка %2): ").arg(real, Path("wd/qzinit.ini"))))
-      << reports[0].toStdString();
-  EXPECT_EQ(FileBytes(Path("shared/qzinit.ini")), Ini("ttyS0", 10));
+  const struct {
+    const char* name;
+    mode_t mode;
+    rlim_t limit;  // bytes a file may hold while the save runs; 0: no limit
+    int reason;
+  } cases[] = {
+      {"a full disk", 0644, 32, EFBIG},
+      {"a file that cannot be read", 0200, 0, EACCES},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PutFile(Path("shared/qzinit.ini"), Ini("ttyS0", 10));
+    SetOwner(Path("shared/qzinit.ini"), user, group);
+    SetMode(Path("shared/qzinit.ini"), c.mode);
+    const std::optional<QString> said = testsupport::AsOrdinaryUser([&] {
+      std::optional<testsupport::FileSizeLimit> full;
+      if (c.limit != 0) full.emplace(c.limit);
+      QStringList reports;
+      platform::SetProfileWriteReport([&](const QString& message) { reports << message; });
+      platform::WriteProfileString(Path("wd/qzinit.ini"), "Communication", "Port", "ttyUSB0");
+      return reports.join(u'|');
+    });
+    ASSERT_TRUE(said.has_value());
+    EXPECT_EQ(*said, QStringLiteral("Не удалось записать файл %1 (ссылка %2): %3.\nЗначение [Communication] Port не "
+                                    "сохранено, файл оставлен без изменений.")
+                         .arg(real, Path("wd/qzinit.ini"), platform::SystemReason(c.reason)));
+    SetMode(Path("shared/qzinit.ini"), 0644);
+    EXPECT_EQ(FileBytes(Path("shared/qzinit.ini")), Ini("ttyS0", 10));
+  }
+}
+
+// A write that fails where the file still gives the value saved loses nothing, and says
+// nothing: a missing key gives the empty value. Any other value is said.
+TEST_F(WriteFaultsTest, AFailedWriteIsSaidOnlyWhereTheFileGivesAnotherValue) {
+  ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0711), 0);
+  const struct {
+    const char* name;
+    const char* value;
+    bool said;
+  } cases[] = {
+      {"an empty value for a missing key", "", false},
+      {"a typed value", "10.0.0.7", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PutFile(Path("qzinit.ini"), Ini("ttyS0"));
+    SetMode(Path("qzinit.ini"), 0444);
+    const std::optional<QString> said = testsupport::AsOrdinaryUser([&] {
+      QStringList reports;
+      platform::SetProfileWriteReport([&](const QString& message) { reports << message; });
+      const bool saved = platform::WriteProfileString(Path("qzinit.ini"), "Communication", "Address", c.value);
+      return QString::number(saved) + u'|' + reports.join(u'|');
+    });
+    ASSERT_TRUE(said.has_value());
+    EXPECT_EQ(*said, c.said ? QStringLiteral("0|Не удалось записать файл %1: нет прав доступа.\nЗначение "
+                                             "[Communication] Address не сохранено, файл оставлен без изменений.")
+                                  .arg(Path("qzinit.ini"))
+                            : QStringLiteral("1|"));
+    EXPECT_EQ(FileBytes(Path("qzinit.ini")), Ini("ttyS0"));
+  }
+}
+
+// What a save into the file holds in memory grows with what it writes, not with the file
+// it writes into: a few bytes saved, or a read copied, over a large file with a second
+// name land in both names while the process stays far smaller than that file.
+TEST_F(WriteFaultsTest, ASaveIntoALargeFileHoldsOnlyWhatItWrites) {
+  constexpr off_t kLarge = off_t{512} << 20;  // sparse: no room on the disk
+  const QString big = Path("big.bin");
+  const struct {
+    const char* name;
+    std::function<platform::FileResult()> save;
+  } cases[] = {
+      {"a whole-file save", [&] { return platform::ReplaceFile(big, "twelve bytes"); }},
+      {"a read copied into the file",
+       [&] {
+         platform::FileReplacement file(big);
+         platform::FileResult result = file.Open();
+         if (result) result = file.Write("twelve bytes");
+         if (result) result = file.Commit();
+         return result;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PutFile(big, "an earlier start");
+    ASSERT_EQ(::truncate(QFile::encodeName(big).constData(), kLarge), 0);
+    QFile::remove(Path("second.bin"));
+    ASSERT_EQ(::link(QFile::encodeName(big).constData(), QFile::encodeName(Path("second.bin")).constData()), 0);
+    long peakKiB = 0;
+    const std::optional<QString> said = testsupport::InChildProcess(
+        [] { return true; },
+        [&] {
+          rusage start {};
+          ::getrusage(RUSAGE_SELF, &start);
+          const platform::FileResult saved = c.save();
+          return QString::number(start.ru_maxrss) + u'|' + (saved ? QStringLiteral("ok") : saved.reason);
+        },
+        &peakKiB);
+    ASSERT_TRUE(said.has_value());
+    const QStringList parts = said->split(u'|');
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(parts[1], "ok");
+    EXPECT_EQ(FileBytes(big), "twelve bytes");
+    EXPECT_EQ(FileBytes(Path("second.bin")), "twelve bytes");
+    const long grewKiB = peakKiB - parts[0].toLong();
+    EXPECT_LT(grewKiB, kLarge / 1024 / 16) << "the save grew the process by " << grewKiB << " KiB";
+  }
+}
+
+// A save refused for want of room, or failing after its room was reserved, gives the disk
+// back: the file holds the blocks it held before, its bytes are as the message says, and
+// a file none of whose bytes changed keeps its modification time.
+TEST_F(WriteFaultsTest, ARefusedSaveGivesBackTheRoomItReserved) {
+  const QString ini = Path("qzinit.ini");
+  const QByteArray earlier = Ini("ttyS0", 65536);  // 1 MiB
+  const QString port(4 << 20, u'x');               // 4 MiB more
+  const QString sentence = QStringLiteral("Не удалось записать файл %1: %2.\nЗначение [Communication] Port не "
+                                          "сохранено, %3.");
+  const struct {
+    const char* name;
+    testsupport::FileCallFaults faults;
+    int reason;
+    platform::Left left;
+  } cases[] = {
+      {"a reservation that runs out part-way", {.fallocate = ENOSPC, .fallocateBytes = 3 << 20}, ENOSPC,
+       platform::Left::Earlier},
+      {"a write failing after the reservation",
+       {.write = EIO, .writeBytes = 2 << 20, .writeFailures = 1}, EIO, platform::Left::Restored},
+      {"the first write failing after the reservation, no byte gone",
+       {.write = EIO, .writeBytes = 0, .writeFailures = 1}, EIO, platform::Left::Earlier},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HardLinkedIni(earlier);
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(ini).constData(), &before), 0);
+    QStringList said;
+    {
+      testsupport::FailFileCalls faults(c.faults);
+      said = SavePort(port);
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(ini).constData(), &after), 0);
+    EXPECT_EQ(said, QStringList{sentence.arg(ini, platform::SystemReason(c.reason), platform::LeftClause(c.left))});
+    EXPECT_EQ(FileBytes(ini), earlier);
+    EXPECT_EQ(FileBytes(Path("second.ini")), earlier);
+    EXPECT_EQ(after.st_blocks, before.st_blocks);
+    if (c.left == platform::Left::Earlier) {
+      EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+      EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    }
+  }
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ class FlashMemoryWindowTest : public WindowTest {
   // The line a read that ended early adds: where its bytes are (path.part unless said),
   // the dump left as it was.
   static QString KeptLine(int bytes, const QString& path, const QString& kept = QString()) {
-    return QStringLiteral("Прочитанные байты (%1) сохранены в файле %2; файл %3 не изменён.")
+    return QStringLiteral("Прочитанные байты (%1) сохранены в файле %2; файл %3 оставлен без изменений.")
         .arg(bytes)
         .arg(kept.isEmpty() ? path + QStringLiteral(".part") : kept, path);
   }
@@ -298,7 +298,7 @@ TEST_P(FlashReadFailureTest, StopsWithItsMessage) {
   WriteFile(path, "earlier dump");
   WithWindow([&] { Read(QStringLiteral("0"), QStringLiteral("120"), path); });
   const QString kept = c.partBytes > 0 ? KeptLine(static_cast<int>(c.partBytes), path)
-                                       : QStringLiteral("Файл %1 не изменён.").arg(path);
+                                       : QStringLiteral("Файл %1 оставлен без изменений.").arg(path);
   EXPECT_EQ(presenter_.lastMessage(), QString::fromUtf8(c.message) + QStringLiteral("\n") + kept);
   EXPECT_EQ(Addresses(0xF1).size(), c.requests);
   EXPECT_EQ(FileBytes(path), "earlier dump");
@@ -410,7 +410,7 @@ TEST_F(FlashMemoryWindowTest, ASilentRegisterLeavesTheEarlierDumpAndKeepsWhatWas
     WithWindow([&] { Read(QStringLiteral("0"), QStringLiteral("200"), path); });
     EXPECT_EQ(FileBytes(path), earlier);
     if (silentAt == 1) {
-      EXPECT_EQ(presenter_.lastMessage(), timeout + QStringLiteral("Файл %1 не изменён.").arg(path));
+      EXPECT_EQ(presenter_.lastMessage(), timeout + QStringLiteral("Файл %1 оставлен без изменений.").arg(path));
       EXPECT_FALSE(QFile::exists(path + QStringLiteral(".part")));
     } else {
       EXPECT_EQ(presenter_.lastMessage(), timeout + KeptLine(100, path));
@@ -524,7 +524,7 @@ TEST_F(FlashMemoryWindowTest, ADumpThatIsASymbolicLinkIsReadThroughIt) {
   SilentAfter(1);
   WithWindow([&] { Read(QStringLiteral("0"), QStringLiteral("120"), link); });
   EXPECT_EQ(presenter_.lastMessage(), QStringLiteral("Ошибка! Таймаут устройства! Чтение данных остановлено.\n") +
-                                          KeptLine(50, link, real + QStringLiteral(".part")));
+                                          KeptLine(50, QStringLiteral("%1 (ссылка %2)").arg(real, link), real + QStringLiteral(".part")));
   EXPECT_EQ(FileBytes(real + QStringLiteral(".part")), flash.substr(0, 50));
   EXPECT_EQ(FileBytes(real), flash);
   EXPECT_EQ(testsupport::FolderNames(ws_.Path(QStringLiteral("dumps"))), (QStringList{"flash.bin", "flash.bin.part"}));
@@ -587,8 +587,8 @@ TEST_F(FlashMemoryWindowTest, ADumpWithASecondNameKeepsIt) {
 }
 
 // A complete read whose bytes cannot be synced when they are to take the dump's place:
-// the message names the failed sync and the file the link names, the earlier dump stays,
-// and the read is kept beside it.
+// the message names the failed sync and the file the link names (on both its lines), the
+// earlier dump stays, and the read is kept beside it.
 TEST_F(FlashMemoryWindowTest, AReadThatCannotBeSyncedKeepsItsBytesAndSaysWhy) {
   const std::string flash = FillFlash(0, 50);
   ASSERT_TRUE(QDir().mkpath(ws_.Path(QStringLiteral("dumps"))));
@@ -604,7 +604,7 @@ TEST_F(FlashMemoryWindowTest, AReadThatCannotBeSyncedKeepsItsBytesAndSaysWhy) {
             QStringLiteral("Не удалось записать файл %1 (ссылка %2): не удалось синхронизировать файл с диском: "
                            "ошибка ввода-вывода.\n")
                     .arg(real, link) +
-                KeptLine(50, link, real + QStringLiteral(".part")));
+                KeptLine(50, QStringLiteral("%1 (ссылка %2)").arg(real, link), real + QStringLiteral(".part")));
   EXPECT_EQ(FileBytes(real), "an earlier dump");
   EXPECT_EQ(FileBytes(real + QStringLiteral(".part")), flash);
   EXPECT_EQ(testsupport::FolderNames(ws_.Path(QStringLiteral("dumps"))), (QStringList{"flash.bin", "flash.bin.part"}));
