@@ -163,7 +163,11 @@ void TForm1::ApplyDiagnostic(const qzlink::TReply& reply, bool narrow) {
   const QString ini = Form2->IniPath;
   {
     const platform::ProfileReportScope oneMessage;
-    session::WriteKey(ini, session::cfg::Port, ComboBox1->currentText());
+    // The activation selects the listed port the value names, in any letter case.
+    session::WriteKeyKeepingLonger(ini, session::cfg::Port, ComboBox1->currentText(), [this](const QString& cut) {
+      const int listed = ComboBox1->findText(cut, Qt::MatchFixedString);
+      return listed < 0 ? cut : ComboBox1->itemText(listed);
+    });
     session::WriteKey(ini, session::cfg::Speed, ComboBox2->currentText());
   }
   Form2->SerialBaud = connKind_ == 1 ? static_cast<int>(platform::ParseIntLenient(ComboBox2->currentText())) : 0;

@@ -151,8 +151,13 @@ void TForm1::Button1Click() {
   const QString ini = Form2->IniPath.isEmpty() ? session::ConfigPath() : Form2->IniPath;
   {
     const platform::ProfileReportScope oneMessage;
-    session::WriteKey(ini, session::cfg::Address, Edit1->text());
-    session::WriteKey(ini, session::cfg::IdDev, Edit2->text());
+    session::WriteKeyKeepingLonger(ini, session::cfg::Address, Edit1->text());
+    // The activation shows the ID_DEV upper-cased, and only with UseIDdef 1.
+    if (session::ReadIntText(ini, session::cfg::UseIdDef) == 1)
+      session::WriteKeyKeepingLonger(ini, session::cfg::IdDev, Edit2->text(),
+                                     [](const QString& cut) { return cut.toUpper(); });
+    else
+      session::WriteKey(ini, session::cfg::IdDev, Edit2->text());
   }
   CloseRelaySocket();
   isConnected_ = false;

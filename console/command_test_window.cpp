@@ -141,8 +141,8 @@ void TForm14::Button7Click() {
   const platform::ProfileReportScope oneMessage;
   const QString ini = session::ConfigPath();
   for (int i = 0; i < kSlotCount; ++i) {
-    session::WriteKey(ini, session::cfg::CodeKeys[i], slots_[i].code->text());
-    session::WriteKey(ini, session::cfg::ParamsKeys[i], slots_[i].line->text());
+    session::WriteKeyKeepingLonger(ini, session::cfg::CodeKeys[i], slots_[i].code->text());
+    session::WriteKeyKeepingLonger(ini, session::cfg::ParamsKeys[i], slots_[i].line->text());
   }
 }
 

@@ -123,6 +123,16 @@ bool WriteKey(const QString& file, const IntKey& key, const QString& value) {
                                       value);
 }
 
+bool WriteKeyKeepingLonger(const QString& file, const TextKey& key, const QString& text, const ShownCut& shown) {
+  const std::optional<QString> stored =
+      platform::ReadProfileValue(file, QString::fromUtf8(key.section), QString::fromUtf8(key.key));
+  if (stored) {
+    const QString cut = platform::CutToRoom(*stored, key.room);
+    if (cut != *stored && text == (shown ? shown(cut) : cut)) return true;
+  }
+  return WriteKey(file, key, text);
+}
+
 bool WriteSecretKey(const QString& file, const TextKey& key, const QString& clear) {
   QString why;
   const QString sealed = platform::ProtectSecret(clear, &why);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace session {
@@ -117,6 +118,14 @@ void ForgetReportedSecrets();
 std::optional<QString> OpenSecretKey(const QString& file, const TextKey& key, QString* why = nullptr);
 bool WriteKey(const QString& file, const TextKey& key, const QString& value);
 bool WriteKey(const QString& file, const IntKey& key, const QString& value);
+// How a window shows a value it read cut (upper-cased, matched to a list item, ...).
+using ShownCut = std::function<QString(const QString& cut)>;
+// Writes a window's text back to a text key, except the text the window shows of a value
+// the file holds longer than the key's room: that value stays whole. shown: how the
+// window shows the cut value; none when as it is. true when the file holds text or keeps
+// the value text was read from.
+bool WriteKeyKeepingLonger(const QString& file, const TextKey& key, const QString& text,
+                           const ShownCut& shown = {});
 // A new value, sealed, never in the clear: a value that cannot be sealed is not written,
 // with a message saying so and why.
 bool WriteSecretKey(const QString& file, const TextKey& key, const QString& clear);

@@ -106,7 +106,7 @@ void TForm56::FormShow() {
 void TForm56::FormClose() {
   const platform::ProfileReportScope oneMessage;
   const QString ini = session::ConfigPath();
-  session::WriteKey(ini, session::cfg::Ssid, Edit1->text());
+  session::WriteKeyKeepingLonger(ini, session::cfg::Ssid, Edit1->text());
   session::WriteKey(ini, session::cfg::AuthorizationMode, QString::number(ComboBox1->currentIndex()));
   session::WriteKey(ini, session::cfg::EncryptMode, QString::number(ComboBox2->currentIndex()));
   // Written sealed at every close. A password left as shown keeps a sealed value that

@@ -3,8 +3,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 
 #include "platform/cp1251.h"
+#include "platform/profile.h"
 
 namespace consoletest {
 namespace {
@@ -74,12 +76,63 @@ TEST_F(CommandWindowTest, RestoreWithoutTheSectionEmptiesTheSlots) {
   EXPECT_TRUE(Form14->Edit1->text().isEmpty());
 }
 
+// Slots restored from a file written by hand (Windows-1251, CR LF) and saved again: a
+// code or command line longer than its room is restored cut, and saved as restored it
+// stays whole in the file.
+TEST_F(CommandWindowTest, SavingKeepsALongerValueLeftAsRestored) {
+  const QString code = QStringLiteral("12345678901234");
+  const QString line = QStringLiteral("Строка;").repeated(50);
+  const QString cutLine = line.left(299);
+  const QByteArray file = QByteArray::fromStdString(platform::ToCp1251(
+      QStringLiteral("; команды кассы\r\n[Communication]\r\nAccessPassword=123456\r\n[Commands]\r\nCode1=") + code +
+      QStringLiteral("\r\nParams1=") + line +
+      QStringLiteral("\r\nCode2=21\r\nParams2=1;2;\r\nCode3=\r\nParams3=\r\nCode4=\r\nParams4=\r\n")));
+  const struct Case {
+    const char* name;
+    std::function<void()> edit;
+    QString code1, params1, code2;  // the keys' values after the save
+  } cases[] = {
+      {"left as restored", [] {}, code, line, "21"},
+      {"code's last character changed", [] { Form14->Edit6->setText("12345678X"); }, "12345678X", line, "21"},
+      {"command line's last character changed", [&] { Form14->Edit1->setText(cutLine.left(298) + 'X'); }, code,
+       cutLine.left(298) + 'X', "21"},
+      {"both emptied",
+       [] {
+         Form14->Edit6->clear();
+         Form14->Edit1->clear();
+       },
+       "", "", "21"},
+      {"a code that fits, changed", [] { Form14->Edit12->setText("22"); }, code, line, "22"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteIni(file);
+    Form14->Button8Click();
+    ASSERT_EQ(Form14->Edit6->text(), code.left(9));
+    ASSERT_EQ(Form14->Edit1->text(), cutLine);
+    c.edit();
+    Form14->Button7Click();
+    const QString ini = IniFile();
+    const auto stored = [&](const char* key) {
+      return platform::ReadProfileValue(ini, "Commands", key).value_or("<missing>").toStdString();
+    };
+    EXPECT_EQ(stored("Code1"), c.code1.toStdString());
+    EXPECT_EQ(stored("Params1"), c.params1.toStdString());
+    EXPECT_EQ(stored("Code2"), c.code2.toStdString());
+    EXPECT_EQ(stored("Params2"), "1;2;");
+    if (c.code1 == code && c.params1 == line && c.code2 == "21") {
+      EXPECT_EQ(ReadIni().toStdString(), file.toStdString());
+    }
+    EXPECT_TRUE(presenter_.messages().isEmpty());
+  }
+}
+
 TEST_F(CommandWindowTest, ASaveThatCannotBeWrittenIsReportedOnceWithEveryKey) {
   // The configuration file's name taken by a folder: nothing can be written there.
   const QString elsewhere = ws_.Path(QStringLiteral("elsewhere"));
   ASSERT_TRUE(QDir().mkpath(elsewhere + QStringLiteral("/qzinit.ini")));
   QDir::setCurrent(elsewhere);
-  FillSlots({{{"21", "a;"}, {"", ""}, {"", ""}, {"", ""}}});
+  FillSlots({{{"21", "a;"}, {"22", "b;"}, {"23", "c;"}, {"24", "d;"}}});
   Form14->Button7Click();
   const QStringList shown = presenter_.messages();
   ASSERT_EQ(shown.size(), 1);

@@ -150,6 +150,42 @@ TEST_F(WiFiParamsWindowTest, AModeWithoutSelectionIsRefusedAndSavedAsMinusOne) {
   EXPECT_EQ(session::ReadKey(IniFile(), session::cfg::EncryptMode), QStringLiteral("-1"));
 }
 
+// A network name written by hand (Windows-1251, CR LF) past its room: shown cut, and
+// closed as shown it stays whole in the file.
+TEST_F(WiFiParamsWindowTest, ClosingKeepsALongerNetworkNameLeftAsShown) {
+  const QString name = QStringLiteral("Сеть-кассы-").repeated(30);
+  const QString cut = name.left(254);
+  const struct Case {
+    const char* name;
+    QString file;  // the key's value in the file
+    std::function<void()> edit;
+    QString stored;  // the value after closing
+  } cases[] = {
+      {"left as shown", name, [] {}, name},
+      {"last character changed", name, [&] { Form56->Edit1->setText(cut.left(253) + 'X'); }, cut.left(253) + 'X'},
+      {"emptied", name, [] { Form56->Edit1->clear(); }, ""},
+      {"a name that fits, left as shown", "office", [] {}, "office"},
+      {"a name that fits, changed", "office", [] { Form56->Edit1->setText("office-2"); }, "office-2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteIni(QByteArray::fromStdString(platform::ToCp1251(
+        QStringLiteral("; настроено вручную\r\n[Communication]\r\nAccessPassword=135790\r\n[Wi-Fi Settings]\r\nSSID=") +
+        c.file + QStringLiteral("\r\nAutorizationMode=2\r\nEncryptMode=3\r\n"))));
+    WithWindow([&] {
+      EXPECT_EQ(Form56->Edit1->text().toStdString(), c.file.left(254).toStdString());
+      c.edit();
+    });
+    EXPECT_EQ(platform::ReadProfileValue(IniFile(), QStringLiteral("Wi-Fi Settings"), QStringLiteral("SSID"))
+                  .value_or("<missing>")
+                  .toStdString(),
+              c.stored.toStdString());
+    EXPECT_TRUE(ReadIni().contains("\r\nSSID=" + QByteArray::fromStdString(platform::ToCp1251(c.stored)) + "\r\n"));
+    EXPECT_TRUE(ReadIni().startsWith(QByteArray::fromStdString(W("; настроено вручную\r\n"))));
+    EXPECT_TRUE(Messages().isEmpty());
+  }
+}
+
 TEST_F(WiFiParamsWindowTest, UnsafeValuesAreRefusedNamingTheField) {
   const struct {
     QLineEdit* (*edit)();
