@@ -40,8 +40,9 @@ void TForm25::FormActivate() {
 
 void TForm25::RadioGroup1Click() {
   const bool byDate = ui::ItemIndex(RadioGroup1) == 0;
-  GroupBox2->setVisible(byDate);
-  GroupBox3->setVisible(!byDate);
+  // The box that goes is hidden first: the window never has to make room for both.
+  (byDate ? GroupBox3 : GroupBox2)->setVisible(false);
+  (byDate ? GroupBox2 : GroupBox3)->setVisible(true);
 }
 
 void TForm25::Button2Click() {

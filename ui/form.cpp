@@ -22,6 +22,18 @@ void Form::runActivate(quint64 showing) {
   lostFocus_ = false;
 }
 
+// Qt fits a window the program never resized to its layout again at each showing, so
+// controls hidden since the last one (by an activation, say) would change its size.
+// Such a window opens at the size of its first showing, larger only where its controls
+// need the room.
+void Form::setVisible(bool visible) {
+  const bool refit = visible && !isVisible() && ownSize_.isValid() && !testAttribute(Qt::WA_Resized);
+  if (refit) resize(ownSize_);
+  QDialog::setVisible(visible);
+  if (refit) setAttribute(Qt::WA_Resized, false);
+  if (visible && !ownSize_.isValid()) ownSize_ = size();
+}
+
 void Form::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;  // the window system's own re-showing, e.g. restore

@@ -1,7 +1,9 @@
-// Base of every dialog window: activation once per showing, Esc and close box just close.
+// Base of every dialog window: activation once per showing, one size at every showing,
+// Esc and close box just close.
 #pragma once
 
 #include <QDialog>
+#include <QSize>
 
 namespace ui {
 
@@ -20,6 +22,9 @@ class Form : public QDialog {
   void setActivateOnFocusReturn(bool on) { activateOnFocusReturn_ = on; }
   bool activateOnFocusReturn() const { return activateOnFocusReturn_; }
 
+  // A window the program never resized opens at the size of its first showing.
+  void setVisible(bool visible) override;
+
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
@@ -35,6 +40,7 @@ class Form : public QDialog {
   bool lostFocus_ = false;
   bool activating_ = false;
   quint64 showing_ = 0;
+  QSize ownSize_;  // the size Qt fitted the form to at its first showing
 };
 
 }  // namespace ui

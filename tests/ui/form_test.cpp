@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <string>
+#include <vector>
 
 #include "ui/form.h"
 #include "ui/presenter.h"
@@ -140,6 +143,66 @@ TEST(Form, OtherKeysStillReachTheDialog) {
   QApplication::sendEvent(form.cancel, &press);  // Enter on a focused button presses it
   Process();
   EXPECT_EQ(form.cancelClicks, 1);
+}
+
+// A form with a tall box that its activation may hide.
+class BoxForm : public ui::Form {
+ public:
+  BoxForm() {
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QPushButton("Открыть", this));
+    box = new QPlainTextEdit(this);
+    box->setMinimumHeight(150);
+    layout->addWidget(box);
+  }
+  void FormActivate() override {
+    if (hideOnActivate) box->hide();
+  }
+
+  QPlainTextEdit* box;
+  bool hideOnActivate = false;
+};
+
+std::string SizeText(const QSize& size) {
+  return std::to_string(size.width()) + "x" + std::to_string(size.height());
+}
+
+TEST(Form, OpensAtItsOwnSizeEveryTime) {
+  enum Between { HiddenByActivation, HiddenWhileOpen, ResizedByTheProgram };
+  struct Case {
+    const char* name;
+    Between between;
+    QSize later;  // the size of the later openings; empty: the form's own
+  };
+  const Case cases[] = {
+      {"box hidden by the activation", HiddenByActivation, QSize()},
+      {"box hidden while the window is open", HiddenWhileOpen, QSize()},
+      {"size the program gives the window", ResizedByTheProgram, QSize(500, 360)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui::ScriptedPresenter presenter;
+    BoxForm form;
+    form.hideOnActivate = c.between == HiddenByActivation;
+    form.ensurePolished();
+    const QSize own = form.sizeHint();
+    std::vector<QSize> sizes;
+    presenter.onModal = [&](QDialog*) {
+      sizes.push_back(form.size());
+      if (c.between == HiddenWhileOpen) form.box->hide();
+      Process();
+      return int(QDialog::Rejected);
+    };
+    ui::ShowModal(&form);
+    if (c.between == ResizedByTheProgram) form.resize(c.later);
+    ui::ShowModal(&form);
+    ui::ShowModal(&form);
+    ASSERT_EQ(sizes.size(), 3u);
+    EXPECT_EQ(SizeText(sizes[0]), SizeText(own));
+    const QSize later = c.later.isEmpty() ? own : c.later;
+    EXPECT_EQ(SizeText(sizes[1]), SizeText(later));
+    EXPECT_EQ(SizeText(sizes[2]), SizeText(later));
+  }
 }
 
 }  // namespace
