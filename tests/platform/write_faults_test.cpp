@@ -226,18 +226,19 @@ TEST_F(WriteFaultsTest, ADumpGoesIntoAFileTheUserMayWriteButNotRename) {
 }
 
 // A copy into the file that fails keeps the read in the temporary file for KeepAs and
-// says what the file holds.
+// says what the file holds. A file whose earlier bytes cannot be read is not written into.
 TEST_F(WriteFaultsTest, ACopyIntoTheFileThatFailsKeepsTheReadAndSaysWhatTheFileHolds) {
   const QString dump = Path("dump.bin");
   PutFile(dump, "an earlier dump");
   ASSERT_EQ(::link(QFile::encodeName(dump).constData(), QFile::encodeName(Path("second.bin")).constData()), 0);
   const struct {
     const char* name;
-    int writeFailures;
+    testsupport::FileCallFaults faults;  // the temporary file's bytes are written before them
     platform::Left left;
   } cases[] = {
-      {"the earlier bytes put back", 1, platform::Left::Restored},
-      {"the earlier bytes lost too", -1, platform::Left::Unknown},
+      {"the earlier bytes put back", {.write = EIO, .writeBytes = 4, .writeFailures = 1}, platform::Left::Restored},
+      {"the earlier bytes lost too", {.write = EIO, .writeBytes = 4, .writeFailures = -1}, platform::Left::Unknown},
+      {"the earlier bytes cannot be read", {.pread = EIO, .preadFailures = 1}, platform::Left::Earlier},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -247,13 +248,12 @@ TEST_F(WriteFaultsTest, ACopyIntoTheFileThatFailsKeepsTheReadAndSaysWhatTheFileH
     ASSERT_TRUE(file.Write("the whole read"));
     platform::FileResult committed;
     {
-      // The temporary file's bytes are written before the fault; the copy meets it.
-      testsupport::FailFileCalls faults({.write = EIO, .writeBytes = 4, .writeFailures = c.writeFailures});
+      testsupport::FailFileCalls faults(c.faults);
       committed = file.Commit();
     }
     EXPECT_EQ(committed.reason, platform::SystemReason(EIO));
     EXPECT_EQ(committed.left, c.left);
-    if (c.left == platform::Left::Restored) {
+    if (c.left != platform::Left::Unknown) {
       EXPECT_EQ(FileBytes(dump), "an earlier dump");
     }
     QString kept;

@@ -17,6 +17,7 @@ int __real_unlink(const char* path);
 ssize_t __real_write(int fd, const void* buf, size_t count);
 int __real_fsync(int fd);
 int __real_fallocate(int fd, int mode, off_t offset, off_t length);
+ssize_t __real_pread(int fd, void* buf, size_t count, off_t offset);
 }
 
 namespace {
@@ -87,6 +88,11 @@ int __wrap_fallocate(int fd, int mode, off_t offset, off_t length) {
   const off_t part = std::min<off_t>(length, static_cast<off_t>(g_faults.fallocateBytes));
   if (part > 0 && __real_fallocate(fd, mode, offset, part) != 0) return -1;
   return Fail(g_faults.fallocate);
+}
+
+ssize_t __wrap_pread(int fd, void* buf, size_t count, off_t offset) {
+  if (g_faults.pread != 0 && IsRegular(fd) && TakeFailure(&g_faults.preadFailures)) return Fail(g_faults.pread);
+  return __real_pread(fd, buf, count, offset);
 }
 
 }  // extern "C"

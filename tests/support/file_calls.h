@@ -23,6 +23,9 @@ struct FileCallFaults {
   // out part-way does.
   int fallocate = 0;
   long long fallocateBytes = 0;
+  // Reads by position from regular files: the next `preadFailures` fail with `pread`.
+  int pread = 0;
+  int preadFailures = 1;  // -1: every one
 };
 
 class FailFileCalls {
