@@ -16,6 +16,7 @@ int __real_link(const char* from, const char* to);
 int __real_unlink(const char* path);
 ssize_t __real_write(int fd, const void* buf, size_t count);
 int __real_fsync(int fd);
+int __real_ftruncate(int fd, off_t length);
 int __real_fallocate(int fd, int mode, off_t offset, off_t length);
 ssize_t __real_pread(int fd, void* buf, size_t count, off_t offset);
 }
@@ -78,8 +79,19 @@ ssize_t __wrap_write(int fd, const void* buf, size_t count) {
 }
 
 int __wrap_fsync(int fd) {
-  if (g_faults.fsync != 0 && IsRegular(fd) && TakeFailure(&g_faults.fsyncFailures)) return Fail(g_faults.fsync);
+  if (g_faults.fsync == 0 || !IsRegular(fd)) return __real_fsync(fd);
+  if (g_faults.fsyncPasses > 0) {
+    --g_faults.fsyncPasses;
+    return __real_fsync(fd);
+  }
+  if (TakeFailure(&g_faults.fsyncFailures)) return Fail(g_faults.fsync);
   return __real_fsync(fd);
+}
+
+int __wrap_ftruncate(int fd, off_t length) {
+  if (g_faults.ftruncate != 0 && IsRegular(fd) && TakeFailure(&g_faults.ftruncateFailures))
+    return Fail(g_faults.ftruncate);
+  return __real_ftruncate(fd, length);
 }
 
 int __wrap_fallocate(int fd, int mode, off_t offset, off_t length) {

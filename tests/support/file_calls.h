@@ -15,9 +15,14 @@ struct FileCallFaults {
   int write = 0;
   long long writeBytes = 0;
   int writeFailures = 1;  // -1: every one
-  // Syncs of regular files: the next `fsyncFailures` fail with `fsync`.
+  // Syncs of regular files: once `fsyncPasses` more have gone through, the next
+  // `fsyncFailures` fail with `fsync`.
   int fsync = 0;
+  int fsyncPasses = 0;
   int fsyncFailures = 1;  // -1: every one
+  // Cuts of regular files (ftruncate): the next `ftruncateFailures` fail with `ftruncate`.
+  int ftruncate = 0;
+  int ftruncateFailures = 1;  // -1: every one
   // Room reservations (fallocate without a hole punched) fail with `fallocate`, after
   // reserving the first `fallocateBytes` of their range for real, as a disk that runs
   // out part-way does.
