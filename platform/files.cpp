@@ -196,26 +196,32 @@ FileResult FolderRefuses(const QByteArray& folder, int error) {
 }
 
 // The size of the blocks a file is read and copied in.
-constexpr size_t kBlock = 64 * 1024;
+constexpr qint64 kBlock = 64 * 1024;
 
-// Up to n bytes from the file's start, read through its descriptor; fewer only where the
-// file ends first.
+// Up to n bytes of a file from `at`, read by position in blocks; fewer only where the
+// file ends first. *got: how many came, also when a later read fails.
+FileResult ReadAt(int fd, char* into, off_t n, off_t at, off_t* got) {
+  *got = 0;
+  while (*got < n) {
+    const size_t want = static_cast<size_t>(std::min<off_t>(n - *got, kBlock));
+    const ssize_t r = ::pread(fd, into + *got, want, at + *got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return FileResult::FromErrno(errno);
+    if (r == 0) break;
+    *got += r;
+  }
+  return {};
+}
+
+// Up to n bytes from the file's start; fewer only where the file ends first.
 FileResult ReadStart(int fd, off_t n, QByteArray* bytes) {
   bytes->resize(static_cast<qsizetype>(n));
-  off_t at = 0;
-  while (at < n) {
-    const size_t want = static_cast<size_t>(std::min<off_t>(n - at, static_cast<off_t>(kBlock)));
-    const ssize_t got = ::pread(fd, bytes->data() + at, want, at);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int error = errno;
-      bytes->clear();
-      return FileResult::FromErrno(error);
-    }
-    if (got == 0) break;
-    at += got;
+  off_t got = 0;
+  if (FileResult read = ReadAt(fd, bytes->data(), n, 0, &got); !read) {
+    bytes->clear();
+    return read;
   }
-  bytes->resize(static_cast<qsizetype>(at));
+  bytes->resize(static_cast<qsizetype>(got));
   return {};
 }
 
@@ -233,14 +239,17 @@ FileResult Reserve(int fd, off_t length) {
 }
 
 // What a reservation took past the file's end is given back: a cut to the file's own
-// length frees it on most file systems, a hole punched past that length on the others.
-// A file none of whose bytes changed keeps its modification time (where the user may
-// set it).
+// length frees it on most file systems, a hole punched past that length on the others
+// (punched also where the cut fails). A file none of whose bytes changed gets its
+// modification time back (where the user may set it), which the reservation and the cut
+// may have moved. reservedEnd: where the reservation was to end; 0 when none was made.
 void GiveBackRoom(int fd, off_t reservedEnd, const struct stat& before, bool touched) {
+  if (reservedEnd <= 0) return;
   struct stat now {};
-  if (::fstat(fd, &now) != 0 || reservedEnd <= now.st_size) return;
-  if (::ftruncate(fd, now.st_size) != 0) return;
-  ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, now.st_size, reservedEnd - now.st_size);
+  if (::fstat(fd, &now) == 0 && reservedEnd > now.st_size) {
+    [[maybe_unused]] const int cut = ::ftruncate(fd, now.st_size);  // the hole is punched either way
+    ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, now.st_size, reservedEnd - now.st_size);
+  }
   if (touched) return;
   const timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
   ::futimens(fd, times);
@@ -267,16 +276,13 @@ FileResult WriteNew(int fd, const NewBytes& bytes, bool* touched) {
   if (bytes.from < 0) {
     put = WriteAll(fd, bytes.memory, &went);
   } else {
-    std::string block(kBlock, '\0');
+    std::string block(static_cast<size_t>(kBlock), '\0');
     for (off_t at = 0; put && at < bytes.size;) {
-      const size_t want = static_cast<size_t>(std::min<off_t>(bytes.size - at, static_cast<off_t>(kBlock)));
-      const ssize_t got = ::pread(bytes.from, block.data(), want, at);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) {
-        put = FileResult::FromErrno(got < 0 ? errno : EIO);
-        break;
-      }
-      put = WriteAll(fd, std::string_view(block.data(), static_cast<size_t>(got)), &went);
+      const off_t want = std::min<off_t>(bytes.size - at, kBlock);
+      off_t got = 0;
+      put = ReadAt(bytes.from, block.data(), want, at, &got);
+      if (put && got < want) put = FileResult::FromErrno(EIO);  // the source ended early
+      if (put) put = WriteAll(fd, std::string_view(block.data(), static_cast<size_t>(got)), &went);
       at += got;
     }
   }
@@ -296,9 +302,10 @@ bool PutBack(int fd, const QByteArray& overwritten, off_t earlierSize) {
 // mode, links, second names). Only the earlier bytes they overwrite are kept aside, and
 // the file is cut to its new length only once the new bytes are synced: a failure before
 // then puts those bytes back (the file's tail beyond them was never touched), and the
-// result says whether that worked. Room is reserved first; a save that fails gives back
-// what the reservation took past the file's end. An earlier start that cannot be read
-// refuses the save before any byte changes.
+// result says whether that worked; after a cut that shortened the file it says the file
+// may be partly written. Room is reserved first; a save that fails gives back what the
+// reservation took past the file's end, and one that changed no byte the file's time. An
+// earlier start that cannot be read refuses the save before any byte changes.
 FileResult WriteInPlace(const QByteArray& file, const NewBytes& bytes) {
   constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
   bool readable = true;
@@ -680,12 +687,11 @@ FileResult InputFile::Read(qint64 n, std::string* bytes) {
 
 FileResult InputFile::ReadAll(QByteArray* bytes) {
   bytes->clear();
-  constexpr qint64 kChunk = 64 * 1024;
   std::string chunk;
   do {
-    if (FileResult read = Read(kChunk, &chunk); !read) return read;
+    if (FileResult read = Read(kBlock, &chunk); !read) return read;
     bytes->append(chunk.data(), static_cast<qsizetype>(chunk.size()));
-  } while (static_cast<qint64>(chunk.size()) == kChunk);
+  } while (static_cast<qint64>(chunk.size()) == kBlock);
   return {};
 }
 

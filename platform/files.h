@@ -7,10 +7,12 @@
 // owner and group; otherwise its bytes are copied into the target itself in blocks, as an
 // editor writes a file, and the temporary file goes once the copy is done. Until then the
 // target is untouched. A write into a file reserves room for the bytes first where the
-// file system can, keeps aside only the earlier bytes it overwrites, cuts the file to its
-// new length only once the new bytes are synced, and puts those earlier bytes back when it
-// fails after the first byte went; a failure gives back the room the reservation took
-// past the file's end.
+// file system can, keeps aside only the earlier bytes it overwrites, and cuts the file to
+// its new length only once the new bytes are synced. A failure before that cut puts those
+// earlier bytes back; once a cut has shortened the file its tail is gone, and a failure
+// then says the file may be partly written. A failure gives back the room the reservation
+// took past the file's end, and a file none of whose bytes changed keeps its
+// modification time.
 // A target the user may not write is refused, when the replacement opens and again when
 // it commits. A target that is a symbolic link is saved through it (the file the link
 // finally names gets the bytes and the link stays); the link at the end of the path is
@@ -153,10 +155,10 @@ struct SavedFile {
 };
 
 // Writes `bytes` as the whole of `path`, or leaves the earlier file as it was (or, where
-// the bytes went into the file itself, puts its earlier bytes back): through a
-// replacement, or, where a rename would lose something of the file or its folder takes no
-// new file, straight from memory into the file itself (the temporary file then goes
-// unused).
+// the bytes went into the file itself, puts its earlier bytes back where it can; a failure
+// says what the file holds): through a replacement, or, where a rename would lose
+// something of the file or its folder takes no new file, straight from memory into the
+// file itself (the temporary file then goes unused).
 FileResult ReplaceFile(const QString& path, const QByteArray& bytes, mode_t newFileMode = kNewFileMode,
                        SavedFile* saved = nullptr);
 
