@@ -1,7 +1,11 @@
 #include "platform/profile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QVector>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <optional>
@@ -278,6 +282,18 @@ std::optional<QString> ValueIn(const Profile& p, const QString& section, const Q
   return value;
 }
 
+// The value a file gives for a key after a write: the empty value for a key it does not
+// hold or a file that is not there; nothing for a file that cannot be read.
+std::optional<QString> GivenValue(const QString& file, const QString& section, const QString& key) {
+  QByteArray bytes;
+  if (!ReadWholeFile(file, &bytes)) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0 && errno == ENOENT) return QString();
+    return std::nullopt;
+  }
+  return ValueIn(ParseProfile(bytes), TrimBlanks(section), TrimBlanks(key)).value_or(QString());
+}
+
 }  // namespace
 
 std::optional<QString> ReadProfileValue(const QString& file, const QString& section, const QString& key) {
@@ -356,8 +372,8 @@ bool WriteProfileString(const QString& file, const QString& section, const QStri
   SavedFile saved;
   const FileResult written = WriteProfileStringQuietly(file, section, key, value, &saved);
   if (written) return true;
-  // Nothing is lost where the file still gives the value (a missing key gives the empty one).
-  if (written.left != Left::Unknown && ReadProfileValue(file, section, key).value_or(QString()) == value) return true;
+  // Nothing is lost where the file, not partly written, still gives the value.
+  if (written.left != Left::Unknown && GivenValue(file, section, key) == value) return true;
   ReportProfileWriteFailure(file, section, key, written, saved);
   return false;
 }

@@ -22,7 +22,8 @@ int ReadProfileInt(const QString& file, const QString& section, const QString& k
 // Creates file, section and key as needed; changes only that key's line, every other
 // byte of the file stays as it was; the file is replaced whole or not at all. A key that
 // holds the value already is not written (true: the file says what was asked, also when
-// a write that failed changed nothing of it, as a missing key does for an empty value).
+// a write that failed changed nothing of it, as a key it does not hold or a file that is
+// not there does for an empty value; a file that cannot be read says nothing).
 // false when it cannot write: a file that cannot be read or replaced is then left as it
 // was (or its earlier bytes put back), and the failure, naming the file (and the link
 // the name is), the reason, the key and what the file holds, is reported (below). Names

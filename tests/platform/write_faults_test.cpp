@@ -9,8 +9,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <functional>
@@ -35,13 +39,33 @@ class WriteFaultsTest : public SavingTest {
     ASSERT_EQ(::link(QFile::encodeName(Path("qzinit.ini")).constData(), QFile::encodeName(Path("second.ini")).constData()),
               0);
   }
-  // Port written into qzinit.ini; what was reported about it.
-  QStringList SavePort(const QString& port) {
-    QStringList reports;
-    platform::SetProfileWriteReport([&](const QString& message) { reports << message; });
-    platform::WriteProfileString(Path("qzinit.ini"), "Communication", "Port", port);
+  // What a save of Port said it did, and what it reported.
+  struct Saved {
+    bool ok = false;
+    QStringList said;
+  };
+  // Port written into `file` (qzinit.ini of the test's folder when none is given).
+  Saved SavePort(const QString& port, const QString& file = QString()) {
+    Saved saved;
+    platform::SetProfileWriteReport([&](const QString& message) { saved.said << message; });
+    saved.ok = platform::WriteProfileString(file.isEmpty() ? Path("qzinit.ini") : file, "Communication", "Port", port);
     platform::SetProfileWriteReport(nullptr);
-    return reports;
+    return saved;
+  }
+  // The sentence a failed save of Port says.
+  static QString PortNotSaved(const QString& file, int error, platform::Left left) {
+    return QStringLiteral("Не удалось записать файл %1: %2.\nЗначение [Communication] Port не сохранено, %3.")
+        .arg(file, platform::SystemReason(error), platform::LeftClause(left));
+  }
+  // A modification time no save could give by chance.
+  static constexpr timespec kOldTime = {1600000000, 123456789};
+  static void SetOldTime(const QString& path) {
+    const timespec times[2] = {{0, UTIME_OMIT}, kOldTime};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+  }
+  static void ExpectOldTime(const struct stat& st) {
+    EXPECT_EQ(st.st_mtim.tv_sec, kOldTime.tv_sec);
+    EXPECT_EQ(st.st_mtim.tv_nsec, kOldTime.tv_nsec);
   }
   static QByteArray Ini(const QByteArray& port, int padding = 0) {
     return "[Communication]\r\nPort=" + port + "\r\n" + QByteArray("; padding line\r\n").repeated(padding);
@@ -74,7 +98,7 @@ TEST_F(WriteFaultsTest, WithoutARoomReservationTheFileIsStillWrittenInto) {
     HardLinkedIni(c.earlier);
     const std::optional<QString> said = testsupport::InChildProcess(
         [&] { return testsupport::FailFallocate(c.fallocate); },
-        [&] { return SavePort(QString::fromLatin1(c.port)).join(u'|'); });
+        [&] { return SavePort(QString::fromLatin1(c.port)).said.join(u'|'); });
     ASSERT_TRUE(said.has_value()) << "no seccomp filter here";
     EXPECT_EQ(*said, c.said);
     EXPECT_EQ(FileBytes(Path("qzinit.ini")), c.after);
@@ -84,46 +108,50 @@ TEST_F(WriteFaultsTest, WithoutARoomReservationTheFileIsStillWrittenInto) {
 }
 
 // A write, cut or sync into the file that fails once the file has begun to change puts
-// its earlier bytes back, and the message says so; where that fails too, it says the
-// file may be partly written, never that it was left unchanged.
+// its earlier bytes back, the tail of a longer file included, and the message says so;
+// where that fails too, or a cut has already shortened the file, it says the file may be
+// partly written, never that it was left unchanged, also where the key itself went.
 TEST_F(WriteFaultsTest, AWriteIntoTheFileThatFailsPartWayPutsTheEarlierBytesBack) {
-  const QString restored = QStringLiteral("Не удалось записать файл %1: ошибка ввода-вывода.\nЗначение "
-                                          "[Communication] Port не сохранено, прежнее содержимое файла восстановлено.")
-                               .arg(Path("qzinit.ini"));
-  const QString partly = QStringLiteral("Не удалось записать файл %1: ошибка ввода-вывода.\nЗначение "
-                                        "[Communication] Port не сохранено, файл, возможно, записан частично.")
-                             .arg(Path("qzinit.ini"));
+  using platform::Left;
+  const QByteArray ini = Ini("9600");
+  const QByteArray longIni = Ini(QByteArray(300 << 10, 'x'));  // 300 KiB, saved as a few bytes
+  const QByteArray withSpeed = "[Communication]\r\nPort=9600\r\nSpeed=9600\r\n";
   const struct {
     const char* name;
+    QByteArray earlier;
+    const char* port;
     testsupport::FileCallFaults faults;
-    QString said;
-    bool earlierBack;
+    Left left;
+    QByteArray after;
   } cases[] = {
-      {"a write cut short, then an I/O error", {.write = EIO, .writeBytes = 25, .writeFailures = 1}, restored, true},
-      {"the first write failing, nothing changed", {.write = EIO, .writeBytes = 0, .writeFailures = 1},
-       QStringLiteral("Не удалось записать файл %1: ошибка ввода-вывода.\nЗначение [Communication] Port не "
-                      "сохранено, файл оставлен без изменений.")
-           .arg(Path("qzinit.ini")),
-       true},
-      {"a failed sync", {.fsync = EIO, .fsyncFailures = 1}, restored, true},
-      {"writes failing for good", {.write = EIO, .writeBytes = 25, .writeFailures = -1}, partly, false},
-      {"syncs failing for good", {.fsync = EIO, .fsyncFailures = -1}, partly, true},
+      {"a write cut short, then an I/O error", ini, "ttyUSB0", {.write = EIO, .writeBytes = 25, .writeFailures = 1},
+       Left::Restored, ini},
+      {"the first write failing, nothing changed", ini, "ttyUSB0",
+       {.write = EIO, .writeBytes = 0, .writeFailures = 1}, Left::Earlier, ini},
+      {"a failed sync", ini, "ttyUSB0", {.fsync = EIO, .fsyncFailures = 1}, Left::Restored, ini},
+      {"writes failing for good", ini, "ttyUSB0", {.write = EIO, .writeBytes = 25, .writeFailures = -1},
+       Left::Unknown, "[Communication]\r\nPort=tty0\r\n"},
+      {"syncs failing for good", ini, "ttyUSB0", {.fsync = EIO, .fsyncFailures = -1}, Left::Unknown, ini},
+      {"writes failing for good once the key went, part-way through the next",
+       withSpeed, "ttyUSB0", {.write = EIO, .writeBytes = 32, .writeFailures = -1}, Left::Unknown,
+       "[Communication]\r\nPort=ttyUSB0\r\nSd=9600\r\n"},
+      {"a shrinking save whose first sync fails", longIni, "ttyS0", {.fsync = EIO, .fsyncFailures = 1},
+       Left::Restored, longIni},
+      {"a shrinking save whose sync after the cut fails", longIni, "ttyS0",
+       {.fsync = EIO, .fsyncPasses = 1, .fsyncFailures = 1}, Left::Unknown, Ini("ttyS0")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    HardLinkedIni(Ini("9600"));
-    QStringList said;
+    HardLinkedIni(c.earlier);
+    Saved saved;
     {
       testsupport::FailFileCalls faults(c.faults);
-      said = SavePort(QStringLiteral("ttyUSB0"));
+      saved = SavePort(QString::fromLatin1(c.port));
     }
-    EXPECT_EQ(said, QStringList{c.said});
-    if (c.earlierBack) {
-      EXPECT_EQ(FileBytes(Path("qzinit.ini")), Ini("9600"));
-    } else {
-      EXPECT_NE(FileBytes(Path("qzinit.ini")), Ini("9600"));  // what the test made it: part of each
-    }
-    EXPECT_EQ(FileBytes(Path("second.ini")), FileBytes(Path("qzinit.ini")));
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.said, QStringList{PortNotSaved(Path("qzinit.ini"), EIO, c.left)});
+    EXPECT_EQ(FileBytes(Path("qzinit.ini")), c.after);
+    EXPECT_EQ(FileBytes(Path("second.ini")), c.after);
   }
 }
 
@@ -233,12 +261,17 @@ TEST_F(WriteFaultsTest, ACopyIntoTheFileThatFailsKeepsTheReadAndSaysWhatTheFileH
   ASSERT_EQ(::link(QFile::encodeName(dump).constData(), QFile::encodeName(Path("second.bin")).constData()), 0);
   const struct {
     const char* name;
-    testsupport::FileCallFaults faults;  // the temporary file's bytes are written before them
+    testsupport::FileCallFaults faults;  // the temporary file's bytes are written and synced before them
     platform::Left left;
   } cases[] = {
       {"the earlier bytes put back", {.write = EIO, .writeBytes = 4, .writeFailures = 1}, platform::Left::Restored},
       {"the earlier bytes lost too", {.write = EIO, .writeBytes = 4, .writeFailures = -1}, platform::Left::Unknown},
       {"the earlier bytes cannot be read", {.pread = EIO, .preadFailures = 1}, platform::Left::Earlier},
+      // The read is a byte shorter: the file is cut once the copy is synced.
+      {"the file's first sync failing", {.fsync = EIO, .fsyncPasses = 1, .fsyncFailures = 1},
+       platform::Left::Restored},
+      {"the sync after the cut failing", {.fsync = EIO, .fsyncPasses = 2, .fsyncFailures = 1},
+       platform::Left::Unknown},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -308,21 +341,31 @@ TEST_F(WriteFaultsTest, AFailedSaveThroughALinkNamesItsFileAndTheLink) {
 }
 
 // A write that fails where the file still gives the value saved loses nothing, and says
-// nothing: a missing key gives the empty value. Any other value is said.
+// nothing: a key the file does not hold gives the empty value. Any other value is said,
+// and so is every value for a file that cannot be read, which gives none.
 TEST_F(WriteFaultsTest, AFailedWriteIsSaidOnlyWhereTheFileGivesAnotherValue) {
   ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0711), 0);
+  const uid_t user = testsupport::RunningAsRoot() ? testsupport::kOrdinaryUser : ::getuid();
+  const gid_t group = testsupport::RunningAsRoot() ? testsupport::kOrdinaryGroup : ::getgid();
+  const QByteArray withAddress = Ini("ttyS0") + "Address=old.host\r\n";
   const struct {
     const char* name;
+    mode_t mode;
+    QByteArray earlier;
     const char* value;
     bool said;
   } cases[] = {
-      {"an empty value for a missing key", "", false},
-      {"a typed value", "10.0.0.7", true},
+      {"an empty value, a read-only file without the key", 0444, Ini("ttyS0"), "", false},
+      {"a typed value, a read-only file without the key", 0444, Ini("ttyS0"), "10.0.0.7", true},
+      {"an emptied value, a read-only file that holds another", 0444, withAddress, "", true},
+      {"an emptied value, a file that cannot be read", 0200, withAddress, "", true},
+      {"a typed value, a file that cannot be read", 0200, withAddress, "10.0.0.7", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    PutFile(Path("qzinit.ini"), Ini("ttyS0"));
-    SetMode(Path("qzinit.ini"), 0444);
+    PutFile(Path("qzinit.ini"), c.earlier);
+    SetOwner(Path("qzinit.ini"), user, group);
+    SetMode(Path("qzinit.ini"), c.mode);
     const std::optional<QString> said = testsupport::AsOrdinaryUser([&] {
       QStringList reports;
       platform::SetProfileWriteReport([&](const QString& message) { reports << message; });
@@ -334,7 +377,8 @@ TEST_F(WriteFaultsTest, AFailedWriteIsSaidOnlyWhereTheFileGivesAnotherValue) {
                                              "[Communication] Address не сохранено, файл оставлен без изменений.")
                                   .arg(Path("qzinit.ini"))
                             : QStringLiteral("1|"));
-    EXPECT_EQ(FileBytes(Path("qzinit.ini")), Ini("ttyS0"));
+    SetMode(Path("qzinit.ini"), 0644);
+    EXPECT_EQ(FileBytes(Path("qzinit.ini")), c.earlier);
   }
 }
 
@@ -387,47 +431,79 @@ TEST_F(WriteFaultsTest, ASaveIntoALargeFileHoldsOnlyWhatItWrites) {
 
 // A save refused for want of room, or failing after its room was reserved, gives the disk
 // back: the file holds the blocks it held before, its bytes are as the message says, and
-// a file none of whose bytes changed keeps its modification time.
+// a file none of whose bytes changed keeps its modification time, whether the save would
+// have grown it, kept its length or shortened it.
 TEST_F(WriteFaultsTest, ARefusedSaveGivesBackTheRoomItReserved) {
   const QString ini = Path("qzinit.ini");
   const QByteArray earlier = Ini("ttyS0", 65536);  // 1 MiB
-  const QString port(4 << 20, u'x');               // 4 MiB more
-  const QString sentence = QStringLiteral("Не удалось записать файл %1: %2.\nЗначение [Communication] Port не "
-                                          "сохранено, %3.");
+  const QString longer(4 << 20, u'x');             // 4 MiB more
+  const testsupport::FileCallFaults firstWriteFails = {.write = EIO, .writeBytes = 0, .writeFailures = 1};
   const struct {
     const char* name;
+    QByteArray earlier;
+    QString port;
     testsupport::FileCallFaults faults;
     int reason;
     platform::Left left;
   } cases[] = {
-      {"a reservation that runs out part-way", {.fallocate = ENOSPC, .fallocateBytes = 3 << 20}, ENOSPC,
-       platform::Left::Earlier},
-      {"a write failing after the reservation",
+      {"a reservation that runs out part-way", earlier, longer, {.fallocate = ENOSPC, .fallocateBytes = 3 << 20},
+       ENOSPC, platform::Left::Earlier},
+      {"a write failing after the reservation", earlier, longer,
        {.write = EIO, .writeBytes = 2 << 20, .writeFailures = 1}, EIO, platform::Left::Restored},
-      {"the first write failing after the reservation, no byte gone",
-       {.write = EIO, .writeBytes = 0, .writeFailures = 1}, EIO, platform::Left::Earlier},
+      {"the first write failing after the reservation, no byte gone", earlier, longer, firstWriteFails, EIO,
+       platform::Left::Earlier},
+      {"a save of the same length whose first write fails", earlier, "ttyS1", firstWriteFails, EIO,
+       platform::Left::Earlier},
+      {"a shorter save whose first write fails", Ini("ttyUSB0", 65536), "ttyS0", firstWriteFails, EIO,
+       platform::Left::Earlier},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    HardLinkedIni(earlier);
+    HardLinkedIni(c.earlier);
+    SetOldTime(ini);
     struct stat before {};
     ASSERT_EQ(::stat(QFile::encodeName(ini).constData(), &before), 0);
-    QStringList said;
+    Saved saved;
     {
       testsupport::FailFileCalls faults(c.faults);
-      said = SavePort(port);
+      saved = SavePort(c.port);
     }
     struct stat after {};
     ASSERT_EQ(::stat(QFile::encodeName(ini).constData(), &after), 0);
-    EXPECT_EQ(said, QStringList{sentence.arg(ini, platform::SystemReason(c.reason), platform::LeftClause(c.left))});
-    EXPECT_EQ(FileBytes(ini), earlier);
-    EXPECT_EQ(FileBytes(Path("second.ini")), earlier);
+    EXPECT_EQ(saved.said, QStringList{PortNotSaved(ini, c.reason, c.left)});
+    EXPECT_EQ(FileBytes(ini), c.earlier);
+    EXPECT_EQ(FileBytes(Path("second.ini")), c.earlier);
     EXPECT_EQ(after.st_blocks, before.st_blocks);
-    if (c.left == platform::Left::Earlier) {
-      EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
-      EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
-    }
+    if (c.left == platform::Left::Earlier) ExpectOldTime(after);
   }
+}
+
+// Where the cut that gives back the room fails, the hole punched past the file's end
+// still frees it (on a file system that frees it that way), and the file keeps its time.
+TEST_F(WriteFaultsTest, ARefusedSaveWhoseCutFailsStillGivesBackItsRoomAndTime) {
+  struct statfs fs {};
+  if (::statfs("/dev/shm", &fs) != 0 || fs.f_type != TMPFS_MAGIC) GTEST_SKIP() << "no tmpfs at /dev/shm";
+  QTemporaryDir shm(QStringLiteral("/dev/shm/qz-write-faults-XXXXXX"));
+  ASSERT_TRUE(shm.isValid());
+  const QString ini = shm.filePath("qzinit.ini");
+  const QByteArray earlier = Ini("ttyS0", 65536);
+  PutFile(ini, earlier);
+  ASSERT_EQ(::link(QFile::encodeName(ini).constData(), QFile::encodeName(shm.filePath("second.ini")).constData()), 0);
+  SetOldTime(ini);
+  struct stat before {};
+  ASSERT_EQ(::stat(QFile::encodeName(ini).constData(), &before), 0);
+  Saved saved;
+  {
+    testsupport::FailFileCalls faults({.ftruncate = EIO, .fallocate = ENOSPC, .fallocateBytes = 3 << 20});
+    saved = SavePort(QString(4 << 20, u'x'), ini);
+  }
+  struct stat after {};
+  ASSERT_EQ(::stat(QFile::encodeName(ini).constData(), &after), 0);
+  EXPECT_EQ(saved.said, QStringList{PortNotSaved(ini, ENOSPC, platform::Left::Earlier)});
+  EXPECT_EQ(FileBytes(ini), earlier);
+  EXPECT_EQ(FileBytes(shm.filePath("second.ini")), earlier);
+  EXPECT_EQ(after.st_blocks, before.st_blocks);
+  ExpectOldTime(after);
 }
 
 }  // namespace
