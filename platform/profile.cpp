@@ -385,7 +385,8 @@ bool CreateProfile(const QString& file) {
   if (made) NoteChanged(file);
   if (made) ReportProfileNotice(created.Notice());
   if (!made && !FileExists(file)) {
-    ReportProfileNotice(QStringLiteral("Не удалось создать файл %1: %2.").arg(file, made.reason));
+    // Said at once, before what an open scope holds: nothing is written into a file not made.
+    Say(QStringLiteral("Не удалось создать файл %1: %2.").arg(file, made.reason));
     return false;
   }
   return true;

@@ -63,8 +63,9 @@ void ReportProfileNotice(const QString& text);
 
 bool FileExists(const QString& file);
 
-// Creates an empty file where none is (never replacing one); a failure is reported as a
-// failed write is. true when the file is there.
+// Creates an empty file where none is (never replacing one). A failure is said at once,
+// before anything an open scope holds (nothing can be written into a file not made).
+// true when the file is there.
 bool CreateProfile(const QString& file);
 
 // The value as read (blanks and enclosing double quotes removed, not cut);

@@ -5,11 +5,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
+
+#include <cerrno>
 #include <functional>
 
 #include "platform/secret.h"
 #include "session/config_keys.h"
 #include "session/session_state.h"
+#include "support/file_calls.h"
 #include "ui/presenter.h"
 
 namespace apptest {
@@ -33,6 +38,40 @@ TEST_F(MainWindowTest, FirstActivationCreatesTheFileWithItsFiveKeys) {
   Form1->FormActivate();
   EXPECT_TRUE(presenter_->messages().isEmpty());
   EXPECT_EQ(ReadIni(), created);
+}
+
+// A start that cannot make qzinit.ini says so before it asks for the access password to be
+// written into that file.
+TEST_F(MainWindowTest, AStartThatCannotMakeTheFileSaysSoBeforeAskingForThePassword) {
+  const struct {
+    const char* name;
+    testsupport::FileCallFaults faults;
+    const char* linkTo;  // qzinit.ini a link to this, or none
+    QString reason;
+  } cases[] = {
+      {"the folder takes no file", {.renameNoReplace = EACCES, .link = EACCES}, nullptr,
+       QStringLiteral("нет прав доступа")},
+      {"a link into a folder that is not there", {}, "missing/qzinit.ini",
+       QStringLiteral("в папке %1 нельзя создать файл (нет такого файла или папки)").arg(WorkPath("missing"))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.linkTo != nullptr) {
+      ASSERT_EQ(::symlink(c.linkTo, QFile::encodeName(IniFile()).constData()), 0);
+    }
+    CreateWindows();
+    {
+      testsupport::FailFileCalls faults(c.faults);
+      ShowAndActivate();
+    }
+    EXPECT_EQ(presenter_->messages(),
+              (QStringList{kCreationMessage, QStringLiteral("Не удалось создать файл %1: %2.").arg(IniFile(), c.reason),
+                           UnsetPasswordMessage()}));
+    EXPECT_FALSE(QFileInfo::exists(IniFile()));
+    QFile::remove(IniFile());
+    TearDown();
+    SetUp();
+  }
 }
 
 // A newcomer's qzinit.ini holds no access password: the start says so once, naming the
