@@ -285,13 +285,13 @@ std::optional<QString> ValueIn(const Profile& p, const QString& section, const Q
 // The value a file gives for a key after a write: the empty value for a key it does not
 // hold or a file that is not there; nothing for a file that cannot be read.
 std::optional<QString> GivenValue(const QString& file, const QString& section, const QString& key) {
-  QByteArray bytes;
-  if (!ReadWholeFile(file, &bytes)) {
+  const auto bytes = ReadBytes(file);
+  if (!bytes) {
     struct stat st {};
     if (::stat(QFile::encodeName(file).constData(), &st) != 0 && errno == ENOENT) return QString();
     return std::nullopt;
   }
-  return ValueIn(ParseProfile(bytes), TrimBlanks(section), TrimBlanks(key)).value_or(QString());
+  return ValueIn(ParseProfile(*bytes), TrimBlanks(section), TrimBlanks(key)).value_or(QString());
 }
 
 }  // namespace
