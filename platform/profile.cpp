@@ -335,9 +335,9 @@ int ReadProfileInt(const QString& file, const QString& section, const QString& k
 FileResult WriteProfileStringQuietly(const QString& file, const QString& section, const QString& key,
                                      const QString& value, SavedFile* saved) {
   const QFileInfo info(file);
-  SavedFile target{FileBehind(file), info.isFile()};
+  // Before a replacement names the file, its links are followed here, and only when asked.
   const auto say = [&](const FileResult& result) {
-    if (saved != nullptr) *saved = target;
+    if (saved != nullptr) *saved = {FileBehind(file), info.isFile()};
     return result;
   };
   const QString s = TrimBlanks(section), k = TrimBlanks(key);
@@ -354,9 +354,9 @@ FileResult WriteProfileStringQuietly(const QString& file, const QString& section
   if (ValueIn(profile, s, k) == value) return say({});
   SavedFile replaced;
   const FileResult written = ReplaceFile(file, Join(WithKey(profile, s, k, value)), kNewFileMode, &replaced);
-  target.file = replaced.file;
   if (written) NoteChanged(file);
-  return say(written);
+  if (saved != nullptr) *saved = {replaced.file, info.isFile()};
+  return written;
 }
 
 void ReportProfileWriteFailure(const QString& file, const QString& section, const QString& key,
