@@ -168,8 +168,7 @@ TEST_F(ReplacementRightsTest, AnOrdinaryUserMayNotReplaceAFileItMayNotWrite) {
     if (c.othersFile && !testsupport::RunningAsRoot()) continue;
     const QString path = folder + "/" + c.name;
     PutFile(path, kIni);
-    if (!c.othersFile) SetOwner(path, testsupport::RunningAsRoot() ? testsupport::kOrdinaryUser : ::getuid(),
-                                testsupport::RunningAsRoot() ? testsupport::kOrdinaryGroup : ::getgid());
+    if (!c.othersFile) SetOwner(path, testsupport::OrdinaryUid(), testsupport::OrdinaryGid());
     SetMode(path, c.mode);
     const Owner owner = FileOwner(path);
     const std::optional<QString> verdict = testsupport::AsOrdinaryUser([&] {

@@ -158,8 +158,7 @@ TEST_F(SharedFilesTest, AFileWithASecondNameKeepsBothNames) {
 // the transfer's bytes are kept beside it; a mode changed meanwhile is the one the new
 // file gets.
 TEST_F(SharedFilesTest, ATargetChangedDuringATransferIsTakenAsItIsAtTheCommit) {
-  MakeFolder("user", 0755, testsupport::RunningAsRoot() ? testsupport::kOrdinaryUser : ::getuid(),
-             testsupport::RunningAsRoot() ? testsupport::kOrdinaryGroup : ::getgid());
+  MakeFolder("user", 0755, testsupport::OrdinaryUid(), testsupport::OrdinaryGid());
   const struct {
     const char* name;
     mode_t meanwhile;
@@ -262,8 +261,7 @@ TEST_F(SharedFilesTest, NamesChangedDuringATransferAreTakenAsTheyAreAtTheCommit)
 // itself, a dump (a long transfer) is refused naming the folder, and so is a file not
 // made yet.
 TEST_F(SharedFilesTest, AFolderThatTakesNoFileIsNamed) {
-  MakeFolder("closed", 0755, testsupport::RunningAsRoot() ? testsupport::kOrdinaryUser : ::getuid(),
-             testsupport::RunningAsRoot() ? testsupport::kOrdinaryGroup : ::getgid());
+  MakeFolder("closed", 0755, testsupport::OrdinaryUid(), testsupport::OrdinaryGid());
   const QString folder = Path("closed");
   PutFile(folder + "/params.TX1", kIni);
   SetMode(folder + "/params.TX1", 0666);

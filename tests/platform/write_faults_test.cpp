@@ -208,8 +208,8 @@ TEST_F(WriteFaultsTest, ADumpGoesIntoAFileTheUserMayWriteButNotRename) {
     SetOwner(Path(name), uid, gid);
     SetMode(Path(name), mode);
   };
-  const uid_t user = root ? testsupport::kOrdinaryUser : ::getuid();
-  const gid_t group = root ? testsupport::kOrdinaryGroup : ::getgid();
+  const uid_t user = testsupport::OrdinaryUid();
+  const gid_t group = testsupport::OrdinaryGid();
   folder("user", 0755, user, group);
   folder("groupwide", 0775, 0, group);
   const struct {
@@ -301,8 +301,8 @@ TEST_F(WriteFaultsTest, ACopyIntoTheFileThatFailsKeepsTheReadAndSaysWhatTheFileH
 // on a full disk, and where the file cannot even be read.
 TEST_F(WriteFaultsTest, AFailedSaveThroughALinkNamesItsFileAndTheLink) {
   ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0711), 0);
-  const uid_t user = testsupport::RunningAsRoot() ? testsupport::kOrdinaryUser : ::getuid();
-  const gid_t group = testsupport::RunningAsRoot() ? testsupport::kOrdinaryGroup : ::getgid();
+  const uid_t user = testsupport::OrdinaryUid();
+  const gid_t group = testsupport::OrdinaryGid();
   for (const char* folder : {"shared", "wd"}) {
     ASSERT_TRUE(QDir(dir_.path()).mkpath(folder));
     SetOwner(Path(folder), user, group);
@@ -345,8 +345,8 @@ TEST_F(WriteFaultsTest, AFailedSaveThroughALinkNamesItsFileAndTheLink) {
 // and so is every value for a file that cannot be read, which gives none.
 TEST_F(WriteFaultsTest, AFailedWriteIsSaidOnlyWhereTheFileGivesAnotherValue) {
   ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0711), 0);
-  const uid_t user = testsupport::RunningAsRoot() ? testsupport::kOrdinaryUser : ::getuid();
-  const gid_t group = testsupport::RunningAsRoot() ? testsupport::kOrdinaryGroup : ::getgid();
+  const uid_t user = testsupport::OrdinaryUid();
+  const gid_t group = testsupport::OrdinaryGid();
   const QByteArray withAddress = Ini("ttyS0") + "Address=old.host\r\n";
   const struct {
     const char* name;

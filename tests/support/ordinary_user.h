@@ -24,6 +24,10 @@ inline constexpr gid_t kOrdinaryGroup = 65534;
 
 inline bool RunningAsRoot() { return ::geteuid() == 0; }
 
+// The user and group AsOrdinaryUser runs as: 65534 under root, the user's own otherwise.
+inline uid_t OrdinaryUid() { return RunningAsRoot() ? kOrdinaryUser : ::getuid(); }
+inline gid_t OrdinaryGid() { return RunningAsRoot() ? kOrdinaryGroup : ::getgid(); }
+
 // What `action` returns when a child process runs it after `prepare` (what the child
 // becomes: another user, a process whose system calls fail); nothing when `prepare`
 // failed or the child did not end normally. The child has only the calling thread: an
